@@ -1,0 +1,8 @@
+#pragma once
+
+#include <iosfwd>
+
+// Asks for a side on `masuk`, writes the results to `keluar` and any input
+// error to `galat`. Returns the exit status: 0, or 1 when no usable side was
+// read or `keluar` failed. Never pauses.
+int jalankan_dialog(std::istream& masuk, std::ostream& keluar, std::ostream& galat);

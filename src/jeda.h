@@ -1,0 +1,4 @@
+#pragma once
+
+// Holds the console open until a key is pressed.
+void jeda();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+// Every text the user sees. The prompt and the labels are 18 characters
+// wide so the typed number and the three values share one column.
+namespace teks {
+inline constexpr std::string_view minta_sisi     = "Masukkan sisi   : ";
+inline constexpr std::string_view label_sisi     = "Sisi            = ";
+inline constexpr std::string_view label_keliling = "Keliling        = ";
+inline constexpr std::string_view label_luas     = "Luas            = ";
+
+inline constexpr std::string_view pesan_kosong      = "Masukan kosong: tidak ada sisi yang dibaca.";
+inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.";
+inline constexpr std::string_view pesan_jangkauan   = "Sisi di luar jangkauan: masukkan bilangan bulat dari -46340 sampai 46340.";
+inline constexpr std::string_view pesan_gagal_tulis = "Gagal menulis keluaran: ";
+
+inline constexpr std::string_view jeda = "Tekan sembarang tombol untuk melanjutkan . . . ";
+} // namespace teks

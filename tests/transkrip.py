@@ -1,0 +1,29 @@
+"""What the real program writes, as the end-to-end tests expect it."""
+
+PROMPT = "Masukkan sisi   : "
+KOSONG = "Masukan kosong: tidak ada sisi yang dibaca.\n"
+TIDAK_VALID = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n"
+JANGKAUAN = "Sisi di luar jangkauan: masukkan bilangan bulat dari -46340 sampai 46340.\n"
+
+
+def jeda(windows=False):
+    """The command processor's own pause on Windows, ours elsewhere."""
+    return b"Press any key to continue... " if windows else b"Tekan sembarang tombol untuk melanjutkan . . . \n"
+
+
+def layar(teks, windows=False):
+    """Text as the program writes it: CRLF line ends on Windows."""
+    return (teks.replace("\n", "\r\n") if windows else teks).encode()
+
+
+def transkrip(sisi, keliling, luas, windows=False):
+    """The whole standard output of a run that read a side."""
+    return layar(PROMPT + "\n"
+                 f"Sisi            = {sisi}\n\n"
+                 f"Keliling        = {keliling}\n\n"
+                 f"Luas            = {luas}\n\n", windows) + jeda(windows)
+
+
+def salah(windows=False):
+    """The whole standard output of a run that read no usable side."""
+    return layar(PROMPT + "\n", windows) + jeda(windows)

@@ -1,0 +1,79 @@
+"""End-to-end transcripts of the real program.
+
+Usage: uji_program.py [EMULATOR...] PROGRAM
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import transkrip
+from transkrip import JANGKAUAN, KOSONG, TIDAK_VALID
+
+PERINTAH = sys.argv[1:]
+WINDOWS = PERINTAH[-1].endswith(".exe")
+
+
+def layar(teks):
+    return transkrip.layar(teks, WINDOWS)
+
+
+def hasil_untuk(sisi, keliling, luas):
+    return transkrip.transkrip(sisi, keliling, luas, WINDOWS)
+
+
+def jalankan(masukan, argumen=(), **opsi):
+    """Runs the program with `masukan` on standard input from a file."""
+    with tempfile.TemporaryFile() as berkas:
+        berkas.write(masukan)
+        berkas.seek(0)
+        opsi = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **opsi}
+        return subprocess.run(PERINTAH + list(argumen), stdin=berkas, timeout=60, check=False, **opsi)
+
+
+class Program(unittest.TestCase):
+    def periksa(self, hasil, keluaran, galat=b"", status=0):
+        self.assertEqual(hasil.stdout, keluaran)
+        self.assertEqual(hasil.stderr, galat)
+        self.assertEqual(hasil.returncode, status)
+
+    def test_masukan_dari_berkas(self):
+        # Byte for byte: no echo, so the prompt's line ends right after it.
+        self.periksa(jalankan(b"5\n"), hasil_untuk(5, 20, 25))
+
+    def test_masukan_dari_pipa(self):
+        hasil = subprocess.run(PERINTAH, input=b"7\n", capture_output=True, timeout=60, check=False)
+        self.periksa(hasil, hasil_untuk(7, 28, 49))
+
+    def test_argumen_diabaikan(self):
+        for argumen in (["--help"], ["7"], ["-", "a b", ""]):
+            with self.subTest(argumen=argumen):
+                self.periksa(jalankan(b"5\n", argumen), hasil_untuk(5, 20, 25))
+
+    def test_masukan_salah(self):
+        # No results, one message, still the pause, status 1.
+        tabel = [(b"", KOSONG), (b"abc\n", TIDAK_VALID), (b"46341\n", JANGKAUAN)]
+        for masukan, pesan in tabel:
+            with self.subTest(masukan=masukan):
+                self.periksa(jalankan(masukan), transkrip.salah(WINDOWS), layar(pesan), 1)
+
+    # Under an emulator the program writes to this machine's descriptors too.
+    @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
+    def test_gagal_menulis(self):
+        tabel = [(b"5\n", "No space left on device"), (b"", "No space left on device")]
+        for masukan, sebab in tabel:
+            with self.subTest(masukan=masukan), open("/dev/full", "wb") as penuh:
+                hasil = jalankan(masukan, stdout=penuh)
+                self.assertEqual(hasil.stderr, layar(f"Gagal menulis keluaran: {sebab}\n"))
+                self.assertEqual(hasil.returncode, 1)
+
+    @unittest.skipUnless(os.name == "posix", "no descriptors to close before the start")
+    def test_keluaran_tertutup(self):
+        hasil = jalankan(b"5\n", stdout=None, preexec_fn=lambda: os.close(1))
+        self.assertEqual(hasil.stderr, layar("Gagal menulis keluaran: Bad file descriptor\n"))
+        self.assertEqual(hasil.returncode, 1)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
