@@ -1,5 +1,7 @@
 """Start-up cost of the release program against the floor: a static C
-program that does nothing. Prints figures; asserts nothing.
+program that does nothing. For reference, also a static C++ program that
+does nothing but include <iostream>: what the standard streams cost before
+main. Prints figures; asserts nothing.
 
 Usage: python3 bench/mulai.py [RUNS]   (default 2000 runs of each)
 """
@@ -16,16 +18,37 @@ AKAR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PUTARAN = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
 
 
+def salin(program, kerja):
+    """A fresh copy of `program` in `kerja`. How a file came into the page
+    cache (written by a linker, by a sequential copy, read back from disk)
+    changes how fast it maps by 10 % or more on some kernels, as much as
+    what is measured: so every program timed here arrives the same way."""
+    tujuan = os.path.join(kerja, os.path.basename(program))
+    shutil.copyfile(program, tujuan)
+    os.chmod(tujuan, 0o755)
+    return tujuan
+
+
+def kompilasi(kerja, berkas_sumber, perintah, isi):
+    """Builds `isi`, saved as `berkas_sumber`, into a static stripped program."""
+    sumber = os.path.join(kerja, "sumber", berkas_sumber)
+    with open(sumber, "w", encoding="ascii") as berkas:
+        berkas.write(isi)
+    program = os.path.splitext(sumber)[0]
+    subprocess.run(perintah + ["-O2", "-static", "-s", "-o", program, sumber], check=True)
+    return salin(program, kerja)
+
+
 def bangun(kerja):
     subprocess.run(["cmake", "--preset", "release"], cwd=AKAR, check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", "--preset", "release", "--target", "persegi"], cwd=AKAR, check=True,
                    stdout=subprocess.DEVNULL)
-    kosong = os.path.join(kerja, "kosong")
-    sumber = kosong + ".c"
-    with open(sumber, "w", encoding="ascii") as berkas:
-        berkas.write("int main(void){return 0;}\n")
-    subprocess.run(["gcc", "-O2", "-static", "-s", "-o", kosong, sumber], check=True)
-    return os.path.join(AKAR, "build", "release", "persegi"), kosong
+    os.mkdir(os.path.join(kerja, "sumber"))
+    kosong = kompilasi(kerja, "kosong.c", ["gcc"], "int main(void){return 0;}\n")
+    # Linked as persegi is, so the difference is the streams alone.
+    aliran = kompilasi(kerja, "aliran.cpp", ["g++", "-ffunction-sections", "-fdata-sections", "-Wl,--gc-sections",
+                                         "-Wl,-z,noseparate-code"], "#include <iostream>\nint main(){}\n")
+    return salin(os.path.join(AKAR, "build", "release", "persegi"), kerja), kosong, aliran
 
 
 def sekali(program, masukan):
@@ -71,7 +94,7 @@ def instruksi(program, masukan, kerja):
 
 def main():
     with tempfile.TemporaryDirectory() as kerja:
-        persegi, kosong = bangun(kerja)
+        persegi, kosong, aliran = bangun(kerja)
         masukan = os.path.join(kerja, "input-5")
         with open(masukan, "w", encoding="ascii") as berkas:
             berkas.write("5\n")
@@ -80,12 +103,15 @@ def main():
         print(f"persegi / empty static program: {r:.3f}  (median {a:.0f} us / {b:.0f} us)")
         r, a, b = rasio(persegi, "/bin/true", masukan)
         print(f"persegi / /bin/true:            {r:.3f}  (median {a:.0f} us / {b:.0f} us)")
-        (mp, sp), (mk, sk) = memori(persegi, masukan), memori(kosong, masukan)
-        print(f"peak resident memory: persegi {mp:.2f} MiB, empty program {mk:.2f} MiB")
-        print(f"minor page faults:    persegi {sp}, empty program {sk}")
+        r, a, b = rasio(aliran, kosong, masukan)
+        print(f"<iostream> only / empty:        {r:.3f}  (median {a:.0f} us / {b:.0f} us)")
+        (mp, sp), (mk, sk), (ma, sa) = (memori(p, masukan) for p in (persegi, kosong, aliran))
+        print(f"peak resident memory: persegi {mp:.2f} MiB, empty program {mk:.2f} MiB, <iostream> only {ma:.2f} MiB")
+        print(f"minor page faults:    persegi {sp}, empty program {sk}, <iostream> only {sa}")
         if shutil.which("valgrind"):
             print(f"instructions: persegi {instruksi(persegi, masukan, kerja)}, "
-                  f"empty program {instruksi(kosong, masukan, kerja)}")
+                  f"empty program {instruksi(kosong, masukan, kerja)}, "
+                  f"<iostream> only {instruksi(aliran, masukan, kerja)}")
 
 
 if __name__ == "__main__":
