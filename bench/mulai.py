@@ -45,7 +45,8 @@ def bangun(kerja):
                    stdout=subprocess.DEVNULL)
     os.mkdir(os.path.join(kerja, "sumber"))
     kosong = kompilasi(kerja, "kosong.c", ["gcc"], "int main(void){return 0;}\n")
-    # Linked as persegi is, so the difference is the streams alone.
+    # Linked as persegi is (PERSEGI_STATIS in CMakeLists.txt), so the
+    # difference is the streams alone.
     aliran = kompilasi(kerja, "aliran.cpp", ["g++", "-ffunction-sections", "-fdata-sections", "-Wl,--gc-sections",
                                          "-Wl,-z,noseparate-code"], "#include <iostream>\nint main(){}\n")
     return salin(os.path.join(AKAR, "build", "release", "persegi"), kerja), kosong, aliran
@@ -99,20 +100,18 @@ def main():
         with open(masukan, "w", encoding="ascii") as berkas:
             berkas.write("5\n")
         print(f"runs of each: {PUTARAN}")
-        r, a, b = rasio(persegi, kosong, masukan)
-        print(f"persegi / empty static program: {r:.3f}  (median {a:.0f} us / {b:.0f} us)")
-        r, a, b = rasio(persegi, "/bin/true", masukan)
-        print(f"persegi / /bin/true:            {r:.3f}  (median {a:.0f} us / {b:.0f} us)")
-        r, a, b = rasio(aliran, kosong, masukan)
-        print(f"<iostream> only / empty:        {r:.3f}  (median {a:.0f} us / {b:.0f} us)")
-        (mp, sp), (mk, sk), (ma, sa) = (memori(p, masukan) for p in (persegi, kosong, aliran))
-        print(f"peak resident memory: persegi {mp:.2f} MiB, empty program {mk:.2f} MiB, <iostream> only {ma:.2f} MiB")
-        print(f"minor page faults:    persegi {sp}, empty program {sk}, <iostream> only {sa}")
+        pasangan = [("persegi / empty static program", persegi, kosong),
+                    ("persegi / /bin/true", persegi, "/bin/true"),
+                    ("<iostream> only / empty", aliran, kosong)]
+        for nama, a, b in pasangan:
+            r, ma, mb = rasio(a, b, masukan)
+            print(f"{nama + ':':32s}{r:.3f}  (median {ma:.0f} us / {mb:.0f} us)")
+        program = {"persegi": persegi, "empty program": kosong, "<iostream> only": aliran}
+        ukuran = {nama: memori(p, masukan) for nama, p in program.items()}
+        print("peak resident memory: " + ", ".join(f"{nama} {mib:.2f} MiB" for nama, (mib, _) in ukuran.items()))
+        print("minor page faults:    " + ", ".join(f"{nama} {sesar}" for nama, (_, sesar) in ukuran.items()))
         if shutil.which("valgrind"):
-            print(f"instructions: persegi {instruksi(persegi, masukan, kerja)}, "
-                  f"empty program {instruksi(kosong, masukan, kerja)}, "
-                  f"<iostream> only {instruksi(aliran, masukan, kerja)}")
-
+            print("instructions: " + ", ".join(f"{nama} {instruksi(p, masukan, kerja)}" for nama, p in program.items()))
 
 if __name__ == "__main__":
     main()
