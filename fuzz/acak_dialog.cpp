@@ -27,8 +27,8 @@ struct terbaca {
     std::int64_t sisi;
 };
 
-// Blanks of the C locale, an optional sign, decimal digits: no streams, so
-// the extraction under test is not its own judge.
+// Blanks of the C locale, an optional sign, decimal digits, no fraction
+// behind them: no streams, so the extraction under test is not its own judge.
 terbaca baca_sendiri(std::string_view masukan)
 {
     const auto blanko = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
@@ -55,6 +55,10 @@ terbaca baca_sendiri(std::string_view masukan)
         if (nilai <= batas_sisi) {
             nilai = nilai * basis + (masukan[i] - '0');
         }
+    }
+    // A point or a comma with a digit behind it: a decimal, of any size.
+    if (i + 1 < masukan.size() && (masukan[i] == '.' || masukan[i] == ',') && angka(masukan[i + 1])) {
+        return {ramalan::tidak_valid, 0};
     }
     if (nilai > batas_sisi) {
         return {ramalan::jangkauan, 0};

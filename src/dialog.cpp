@@ -3,7 +3,9 @@
 #include "persegi.h"
 #include "teks.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <ostream>
@@ -14,6 +16,25 @@ namespace {
 // The largest side whose area still fits a 32-bit signed integer.
 constexpr std::int32_t batas_sisi = 46340;
 
+bool angka(std::istream::int_type c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A point or a comma with a digit right behind it makes the number a
+// decimal. Looks two characters ahead and leaves both unread.
+bool diikuti_pecahan(std::istream& masuk)
+{
+    const auto pemisah = masuk.peek();
+    if (pemisah != '.' && pemisah != ',') {
+        return false;
+    }
+    masuk.ignore();
+    const bool pecahan = angka(masuk.peek());
+    masuk.unget();
+    return pecahan;
+}
+
 // Reads the side into `sisi`; returns the message for a side that cannot be
 // used, or an empty text when `sisi` holds a usable one.
 std::string_view baca_sisi(std::istream& masuk, std::int32_t& sisi)
@@ -22,11 +43,17 @@ std::string_view baca_sisi(std::istream& masuk, std::int32_t& sisi)
     if ((masuk >> std::ws).peek() == std::istream::traits_type::eof()) {
         return teks::pesan_kosong;
     }
-    if (!(masuk >> sisi)) {
-        // A failed extraction stores the nearest limit on overflow, 0 otherwise.
-        return (sisi == batas::max() || sisi == batas::min()) ? teks::pesan_jangkauan : teks::pesan_tidak_valid;
+    // A failed extraction stores the nearest limit on overflow, 0 when
+    // there were no digits at all.
+    const bool lewat = !(masuk >> sisi) && (sisi == batas::max() || sisi == batas::min());
+    if (masuk.fail() && !lewat) {
+        return teks::pesan_tidak_valid;
     }
-    return (sisi < -batas_sisi || sisi > batas_sisi) ? teks::pesan_jangkauan : std::string_view{};
+    masuk.clear(masuk.rdstate() & ~std::ios_base::failbit);
+    if (diikuti_pecahan(masuk)) {
+        return teks::pesan_tidak_valid;
+    }
+    return (lewat || sisi < -batas_sisi || sisi > batas_sisi) ? teks::pesan_jangkauan : std::string_view{};
 }
 
 void tulis_baris(std::ostream& keluar, std::string_view label, std::int32_t nilai)
@@ -44,7 +71,14 @@ int jalankan_dialog(std::istream& masuk, std::ostream& keluar, std::ostream& gal
     }
     std::int32_t sisi            = 0;
     const std::string_view pesan = baca_sisi(masuk, sisi);
+    // A read that failed says nothing about the input, whatever came before.
+    const bool gagal_baca = masuk.bad();
+    const int sebab       = errno;
     keluar << std::endl;
+    if (gagal_baca) {
+        galat << teks::pesan_gagal_baca << std::strerror(sebab) << std::endl;
+        return 1;
+    }
     if (!pesan.empty()) {
         galat << pesan << std::endl;
         return 1;

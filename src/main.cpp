@@ -19,6 +19,9 @@ int lapor_gagal_tulis(int sebab)
 
 int main()
 {
+    // Off stdio, the streams use the descriptors themselves, and a read that
+    // fails marks std::cin bad instead of passing for the end of input.
+    std::ios_base::sync_with_stdio(false);
     const int status = jalankan_dialog(std::cin, std::cout, std::cerr);
     if (!std::cout) {
         return lapor_gagal_tulis(errno); // nothing to hold the console open for

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ios>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -41,6 +45,14 @@ TEST(dialog, menjawab_setiap_masukan)
         {"5 6\n", hasil("5", "20", "25"), "", 0},
         {"007\n", hasil("7", "28", "49"), "", 0},
         {std::string("5\0", 2), hasil("5", "20", "25"), "", 0},
+        {"5.\n", hasil("5", "20", "25"), "", 0},
+        {"5,\n", hasil("5", "20", "25"), "", 0},
+        {"5 .5\n", hasil("5", "20", "25"), "", 0},
+        {"5..5\n", hasil("5", "20", "25"), "", 0},
+        {"5,,5\n", hasil("5", "20", "25"), "", 0},
+        {"5.x\n", hasil("5", "20", "25"), "", 0},
+        {"1e3\n", hasil("1", "4", "1"), "", 0},
+        {"0x10\n", hasil("0", "0", "0"), "", 0},
         {"46340\n", hasil("46340", "185360", "2147395600"), "", 0},
         {"-46340\n", hasil("-46340", "-185360", "2147395600"), "", 0},
 
@@ -62,6 +74,16 @@ TEST(dialog, menjawab_setiap_masukan)
         {"x5\n", prompt, tidak_valid, 1},
         {std::string(1, '\0') + "5", prompt, tidak_valid, 1},
         {std::string("\xEF\xBB\xBF") + "5\n", prompt, tidak_valid, 1},
+
+        // A decimal is no whole number, whatever its size or fraction.
+        {"5.5\n", prompt, tidak_valid, 1},
+        {"5,5\n", prompt, tidak_valid, 1},
+        {"-0.5\n", prompt, tidak_valid, 1},
+        {"+0,25", prompt, tidak_valid, 1},
+        {"7,0\n", prompt, tidak_valid, 1},
+        {"46341.5\n", prompt, tidak_valid, 1},
+        {"99999999999.5\n", prompt, tidak_valid, 1},
+        {"-99999999999,5\n", prompt, tidak_valid, 1},
     };
     for (const auto& k : tabel) {
         SCOPED_TRACE(testing::PrintToString(k.masukan));
@@ -76,12 +98,50 @@ TEST(dialog, menjawab_setiap_masukan)
 
 TEST(dialog, sisa_baris_tidak_dibaca)
 {
-    std::istringstream masuk("12abc\nlagi");
-    std::ostringstream keluar;
-    std::ostringstream galat;
-    EXPECT_EQ(jalankan_dialog(masuk, keluar, galat), 0);
-    const std::string sisa(std::istreambuf_iterator<char>(masuk), {});
-    EXPECT_EQ(sisa, "abc\nlagi");
+    // Looking past a point or a comma for a fraction gives both back.
+    const std::pair<std::string, std::string> tabel[] = {
+        {"12abc\nlagi", "abc\nlagi"},
+        {"5.x\nlagi", ".x\nlagi"},
+        {"5,\nlagi", ",\nlagi"},
+        {"5.", "."},
+    };
+    for (const auto& [masukan, sisa] : tabel) {
+        SCOPED_TRACE(testing::PrintToString(masukan));
+        std::istringstream masuk(masukan);
+        std::ostringstream keluar;
+        std::ostringstream galat;
+        EXPECT_EQ(jalankan_dialog(masuk, keluar, galat), 0);
+        masuk.clear();
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(masuk), {}), sisa);
+    }
+}
+
+// Input that gives `awal`, then fails as a read from the system does.
+struct masukan_gagal : std::streambuf {
+    explicit masukan_gagal(std::string awal) : isi(std::move(awal)) { setg(isi.data(), isi.data(), isi.data() + isi.size()); }
+    int_type underflow() override
+    {
+        errno = EIO;
+        throw std::ios_base::failure("read failed");
+    }
+    std::string isi;
+};
+
+TEST(dialog, gagal_membaca_bukan_masukan_kosong)
+{
+    // Wherever the read fails, it is reported with its reason, never as
+    // empty input, an invalid side or a result.
+    const std::string pesan = "Gagal membaca masukan: " + std::string(std::strerror(EIO)) + "\n";
+    for (const std::string awal : {"", " \n\n", "12", "-", "5.", "99999999999"}) {
+        SCOPED_TRACE(testing::PrintToString(awal));
+        masukan_gagal sumber(awal);
+        std::istream masuk(&sumber);
+        std::ostringstream keluar;
+        std::ostringstream galat;
+        EXPECT_EQ(jalankan_dialog(masuk, keluar, galat), 1);
+        EXPECT_EQ(keluar.str(), prompt);
+        EXPECT_EQ(galat.str(), pesan);
+    }
 }
 
 // An output that refuses every byte, like a full disk.

@@ -53,7 +53,7 @@ class Program(unittest.TestCase):
 
     def test_masukan_salah(self):
         # No results, one message, still the pause, status 1.
-        tabel = [(b"", KOSONG), (b"abc\n", TIDAK_VALID), (b"46341\n", JANGKAUAN)]
+        tabel = [(b"", KOSONG), (b"abc\n", TIDAK_VALID), (b"5,5\n", TIDAK_VALID), (b"46341\n", JANGKAUAN)]
         for masukan, pesan in tabel:
             with self.subTest(masukan=masukan):
                 self.periksa(jalankan(masukan), transkrip.salah(WINDOWS), layar(pesan), 1)
@@ -67,6 +67,19 @@ class Program(unittest.TestCase):
                 hasil = jalankan(masukan, stdout=penuh)
                 self.assertEqual(hasil.stderr, layar(f"Gagal menulis keluaran: {sebab}\n"))
                 self.assertEqual(hasil.returncode, 1)
+
+    @unittest.skipUnless(os.name == "posix" and not WINDOWS, "POSIX descriptors")
+    def test_gagal_membaca(self):
+        # A read that fails is no empty input; the pause cannot read either
+        # and returns at once.
+        direktori = os.open("/", os.O_RDONLY)
+        self.addCleanup(os.close, direktori)
+        tabel = [("a directory", {"stdin": direktori}, "Is a directory"),
+                 ("no standard input", {"preexec_fn": lambda: os.close(0)}, "Bad file descriptor")]
+        for nama, opsi, sebab in tabel:
+            with self.subTest(nama):
+                hasil = subprocess.run(PERINTAH, capture_output=True, timeout=60, check=False, **opsi)
+                self.periksa(hasil, transkrip.salah(), layar(f"Gagal membaca masukan: {sebab}\n"), 1)
 
     @unittest.skipUnless(os.name == "posix", "no descriptors to close before the start")
     def test_keluaran_tertutup(self):
