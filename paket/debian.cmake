@@ -1,24 +1,37 @@
 # Install rules and the Debian package.
 include(GNUInstallDirs)
+# Every file in the package dated from the changelog, for the same bytes
+# from every build of one commit.
+include(paket/tanggal_rilis.cmake)
 
 # Debian ships manual pages and changelogs gzipped at -9, and -n keeps the
 # file name and time stamp out of the header, so every build gives the same
-# bytes. gzip compresses in place, hence the copy first.
+# bytes. gzip compresses in place, hence the copy first, beside the result,
+# since the pages of every language share one name.
 function(persegi_mampatkan sumber hasil)
+    get_filename_component(folder "${hasil}" DIRECTORY)
     get_filename_component(salinan "${hasil}" NAME_WLE)
-    set(salinan "${CMAKE_CURRENT_BINARY_DIR}/${salinan}")
+    set(salinan "${folder}/${salinan}")
     add_custom_command(OUTPUT "${hasil}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
         COMMAND ${CMAKE_COMMAND} -E copy "${sumber}" "${salinan}"
         COMMAND gzip -9nf "${salinan}"
         DEPENDS "${sumber}"
         VERBATIM)
 endfunction()
 
-set(persegi_man "${CMAKE_CURRENT_BINARY_DIR}/persegi.1.gz")
+# The pages' footer carries the version from project(). They are laid out
+# under man/ as installed, English in man1, Indonesian in id/man1, where man
+# looks under an Indonesian locale.
+configure_file(man/persegi.1 halaman/persegi.1 @ONLY)
+configure_file(man/id/persegi.1 halaman/id/persegi.1 @ONLY)
+set(persegi_man "${CMAKE_CURRENT_BINARY_DIR}/man/man1/persegi.1.gz")
+set(persegi_man_id "${CMAKE_CURRENT_BINARY_DIR}/man/id/man1/persegi.1.gz")
 set(persegi_changelog "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz")
-persegi_mampatkan("${CMAKE_CURRENT_SOURCE_DIR}/man/persegi.1" "${persegi_man}")
+persegi_mampatkan("${CMAKE_CURRENT_BINARY_DIR}/halaman/persegi.1" "${persegi_man}")
+persegi_mampatkan("${CMAKE_CURRENT_BINARY_DIR}/halaman/id/persegi.1" "${persegi_man_id}")
 persegi_mampatkan("${CMAKE_CURRENT_SOURCE_DIR}/paket/changelog" "${persegi_changelog}")
-add_custom_target(persegi_dokumen ALL DEPENDS "${persegi_man}" "${persegi_changelog}")
+add_custom_target(persegi_dokumen ALL DEPENDS "${persegi_man}" "${persegi_man_id}" "${persegi_changelog}")
 
 # The changelog's newest entry names the version the package is built as.
 file(STRINGS paket/changelog persegi_rilis LIMIT_COUNT 1)
@@ -32,9 +45,15 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 install(TARGETS persegi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${persegi_man}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${persegi_man_id}" DESTINATION ${CMAKE_INSTALL_MANDIR}/id/man1)
 install(FILES "${persegi_changelog}" paket/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The override speaks to lintian about the package, so it is left out of a
+# plain `cmake --install`; CPack installs its component as well.
 install(FILES paket/lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME persegi)
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME persegi
+    COMPONENT debian EXCLUDE_FROM_ALL)
+set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/" "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "perimeter and area of a square from its side")
