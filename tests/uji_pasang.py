@@ -1,0 +1,102 @@
+"""A user's own install: a plain build of the source tree, no build type
+given, installed under a prefix of their choice. It must be optimised, run,
+and bring both manual pages where man finds them, and nothing that only the
+Debian package needs.
+
+Usage: uji_pasang.py CMAKE SOURCE VERSION
+"""
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CMAKE, SUMBER, VERSI = sys.argv[1:4]
+
+# The pages of each language: where they are installed, how man is asked
+# for them, and a heading only that language has. man-db searches language
+# subfolders of MANPATH, not of -M.
+HALAMAN = [
+    ("en", "share/man/man1/persegi.1.gz", lambda man: (["-M", man], {}), "NAME"),
+    ("id", "share/man/id/man1/persegi.1.gz", lambda man: (["-L", "id"], {"MANPATH": man}), "NAMA"),
+]
+
+
+def lingkungan(**tambahan):
+    """The caller's environment without what would steer cmake or man."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("CMAKE_BUILD_TYPE", "CMAKE_GENERATOR", "CMAKE_CONFIGURATION_TYPES", "MANPATH", "MANOPT",
+                        "LANGUAGE", "MANSECT", "MANPAGER", "PAGER")}
+    env.update(LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
+    env.update(tambahan)
+    return env
+
+
+def man(*argumen, **tambahan):
+    return subprocess.run(["man", *argumen], env=lingkungan(**tambahan), stdin=subprocess.DEVNULL,
+                          capture_output=True, text=True, timeout=60, check=False)
+
+
+class Pasang(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.TemporaryDirectory()
+        cls.bangun = os.path.join(cls.folder.name, "bangun")
+        cls.prefiks = os.path.join(cls.folder.name, "prefiks")
+        for perintah in ([CMAKE, "-S", SUMBER, "-B", cls.bangun],
+                         [CMAKE, "--build", cls.bangun, "-j", str(os.cpu_count() or 2),
+                          "--target", "persegi", "persegi_dokumen"],
+                         [CMAKE, "--install", cls.bangun, "--prefix", cls.prefiks]):
+            subprocess.run(perintah, env=lingkungan(), check=True, stdout=subprocess.DEVNULL, timeout=240)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+
+    def test_bangun_teroptimasi(self):
+        with open(os.path.join(self.bangun, "CMakeCache.txt"), encoding="utf-8") as berkas:
+            tipe = re.findall(r"^CMAKE_BUILD_TYPE:\w+=(.*)$", berkas.read(), re.MULTILINE)
+        self.assertEqual(tipe, ["Release"])
+
+    def test_program_berjalan(self):
+        hasil = subprocess.run([os.path.join(self.prefiks, "bin", "persegi")], input=b"5\n",
+                               capture_output=True, timeout=30, check=False)
+        self.assertEqual(hasil.returncode, 0, hasil.stderr)
+        self.assertIn(b"Luas            = 25\n", hasil.stdout)
+
+    def test_halaman_manual(self):
+        man_dir = os.path.join(self.prefiks, "share", "man")
+        for bahasa, jalur, cara, judul in HALAMAN:
+            with self.subTest(bahasa=bahasa):
+                halaman = os.path.join(self.prefiks, jalur)
+                with open(halaman, "rb") as berkas:
+                    kepala = berkas.read(10)
+                # gzip -9n: no name and no time stamp, the best compression
+                self.assertEqual(kepala[:3], b"\x1f\x8b\x08")
+                self.assertEqual(kepala[3] & 0x08, 0, "a file name in the header")
+                self.assertEqual(kepala[4:8], b"\0\0\0\0", "a time stamp in the header")
+                self.assertEqual(kepala[8], 2)
+                with gzip.open(halaman, "rt", encoding="utf-8") as berkas:
+                    th = berkas.readline()
+                self.assertIn(f'"persegi {VERSI}"', th)
+
+                argumen, env = cara(man_dir)
+                dicari = man(*argumen, "-w", "persegi", **env)
+                self.assertEqual(dicari.stdout.strip(), halaman, dicari.stderr)
+
+                tampil = man("--warnings", "-E", "UTF-8", "-l", halaman)
+                self.assertEqual(tampil.stderr, "")
+                self.assertEqual(tampil.returncode, 0)
+                self.assertIn("\n" + judul + "\n", tampil.stdout)
+                self.assertRegex(tampil.stdout, rf"\npersegi {re.escape(VERSI)} +\S+ +PERSEGI\(1\)\n*$")
+
+    def test_tanpa_override_lintian(self):
+        for akar, folder, berkas in os.walk(self.prefiks):
+            for nama in folder + berkas:
+                self.assertNotIn("lintian", os.path.join(akar, nama))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
