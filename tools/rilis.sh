@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds a release from scratch: the static Linux program as a Debian
+# package and the 32-bit Windows program as a ZIP, both in build/rilis/ with
+# SHA256SUMS over them. Two runs on one commit give the same bytes.
+# The test suite is not built: run it before, with the uji and windows
+# workflows.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+kurang=()
+for alat in cmake cpack make g++ i686-w64-mingw32-g++-posix i686-w64-mingw32-windres \
+    gzip dpkg python3 sha256sum; do
+    command -v "$alat" >/dev/null || kurang+=("$alat")
+done
+if ((${#kurang[@]})); then
+    echo "rilis.sh: missing ${kurang[*]}" >&2
+    echo "on Debian: apt-get install cmake make g++ g++-mingw-w64-i686 python3" >&2
+    exit 1
+fi
+
+# The members of a .deb take their mode from the umask; the rest of the
+# build fixes its own.
+umask 022
+
+kerja=build/rilis-kerja
+hasil=build/rilis
+rm -rf "$kerja" "$hasil"
+mkdir -p "$hasil"
+cmake --workflow --preset rilis
+cmake --workflow --preset rilis_windows
+
+versi=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$kerja/linux/CPackConfig.cmake")
+if [[ -z $versi ]]; then
+    echo "rilis.sh: no version in $kerja/linux/CPackConfig.cmake" >&2
+    exit 1
+fi
+cp "$kerja/linux/persegi_${versi}_amd64.deb" "$kerja/windows/persegi-${versi}-win32.zip" "$hasil/"
+cd "$hasil"
+sha256sum "persegi_${versi}_amd64.deb" "persegi-${versi}-win32.zip" >SHA256SUMS
+sha256sum -c SHA256SUMS
