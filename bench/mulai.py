@@ -1,7 +1,9 @@
 """Start-up cost of the release program against the floor: a static C
 program that does nothing. For reference, also a static C++ program that
 does nothing but include <iostream>: what the standard streams cost before
-main. Prints figures; asserts nothing.
+main. Prints figures; asserts nothing. A tool that is missing, a build
+that fails or a run that does not end with status 0 stops it with a
+message and status 1, before any figure is printed.
 
 Usage: python3 bench/mulai.py [RUNS]   (default 2000 runs of each)
 """
@@ -15,7 +17,45 @@ import tempfile
 import time
 
 AKAR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PUTARAN = int(sys.argv[1]) if len(sys.argv) > 1 else 2000
+WAKTU = "/usr/bin/time"
+
+
+class Gagal(Exception):
+    """Nothing can be measured; the text says why."""
+
+
+def putaran():
+    if len(sys.argv) < 2:
+        return 2000
+    if not sys.argv[1].isdigit() or int(sys.argv[1]) < 1:
+        raise Gagal(f"RUNS must be a whole number of at least 1, not {sys.argv[1]!r}")
+    return int(sys.argv[1])
+
+
+def periksa_alat():
+    kurang = [alat for alat in ("cmake", "gcc", "g++", "valgrind") if shutil.which(alat) is None]
+    if not os.access(WAKTU, os.X_OK):
+        kurang.append(WAKTU)
+    if kurang:
+        raise Gagal(f"missing: {', '.join(kurang)} (Debian: cmake, gcc, g++, valgrind, time)")
+
+
+def jalankan(perintah, **opsi):
+    """A build step; a failure is reported as what failed, not a traceback."""
+    try:
+        status = subprocess.run(perintah, check=False, **opsi).returncode
+    except OSError as galat:
+        raise Gagal(f"cannot run {perintah[0]}: {galat.strerror}") from None
+    if status != 0:
+        raise Gagal(f"{' '.join(perintah)} exited with status {status}")
+
+
+def status_akhir(program, status):
+    """Raises unless a run of `program`, with wait status `status`, exited 0."""
+    if os.WIFSIGNALED(status):
+        raise Gagal(f"{program} was killed by signal {os.WTERMSIG(status)}")
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise Gagal(f"{program} exited with status {os.waitstatus_to_exitcode(status)}, not 0")
 
 
 def salin(program, kerja):
@@ -35,39 +75,46 @@ def kompilasi(kerja, berkas_sumber, perintah, isi):
     with open(sumber, "w", encoding="ascii") as berkas:
         berkas.write(isi)
     program = os.path.splitext(sumber)[0]
-    subprocess.run(perintah + ["-O2", "-static", "-s", "-o", program, sumber], check=True)
+    jalankan(perintah + ["-O2", "-static", "-s", "-o", program, sumber])
     return salin(program, kerja)
 
 
 def bangun(kerja):
-    subprocess.run(["cmake", "--preset", "release"], cwd=AKAR, check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", "--preset", "release", "--target", "persegi"], cwd=AKAR, check=True,
-                   stdout=subprocess.DEVNULL)
+    jalankan(["cmake", "--preset", "release"], cwd=AKAR, stdout=subprocess.DEVNULL)
+    jalankan(["cmake", "--build", "--preset", "release", "--target", "persegi"], cwd=AKAR, stdout=subprocess.DEVNULL)
     os.mkdir(os.path.join(kerja, "sumber"))
     kosong = kompilasi(kerja, "kosong.c", ["gcc"], "int main(void){return 0;}\n")
     # Linked as persegi is (PERSEGI_STATIS in CMakeLists.txt), so the
     # difference is the streams alone.
     aliran = kompilasi(kerja, "aliran.cpp", ["g++", "-ffunction-sections", "-fdata-sections", "-Wl,--gc-sections",
                                          "-Wl,-z,noseparate-code"], "#include <iostream>\nint main(){}\n")
-    return salin(os.path.join(AKAR, "build", "release", "persegi"), kerja), kosong, aliran
+    persegi = os.path.join(AKAR, "build", "release", "persegi")
+    if not os.access(persegi, os.X_OK):
+        raise Gagal(f"the build made no program {persegi}")
+    return salin(persegi, kerja), kosong, aliran
 
 
 def sekali(program, masukan):
     """Wall time of one run, in nanoseconds, with `masukan` on stdin."""
     with open(masukan, "rb") as berkas:
         mulai = time.perf_counter_ns()
-        pid = os.posix_spawn(program, [program], {}, file_actions=[
-            (os.POSIX_SPAWN_DUP2, berkas.fileno(), 0),
-            (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
-        os.waitpid(pid, 0)
-        return time.perf_counter_ns() - mulai
+        try:
+            pid = os.posix_spawn(program, [program], {}, file_actions=[
+                (os.POSIX_SPAWN_DUP2, berkas.fileno(), 0),
+                (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
+        except OSError as galat:
+            raise Gagal(f"cannot run {program}: {galat.strerror}") from None
+        _, status = os.waitpid(pid, 0)
+        lama = time.perf_counter_ns() - mulai
+    status_akhir(program, status)
+    return lama
 
 
-def rasio(a, b, masukan):
+def rasio(a, b, masukan, jumlah):
     """Median time of `a` over that of `b`, run alternately, the order of
     each pair alternating too, since the first of a pair runs faster."""
     waktu = {a: [], b: []}
-    for i in range(PUTARAN):
+    for i in range(jumlah):
         for program in ((a, b) if i % 2 == 0 else (b, a)):
             waktu[program].append(sekali(program, masukan))
     ma, mb = statistics.median(waktu[a]), statistics.median(waktu[b])
@@ -77,11 +124,13 @@ def rasio(a, b, masukan):
 def memori(program, masukan):
     """Peak resident memory in MiB and minor page faults of one run."""
     with open(masukan, "rb") as berkas:
-        hasil = subprocess.run(["/usr/bin/time", "-v", program], stdin=berkas, stdout=subprocess.DEVNULL,
+        hasil = subprocess.run([WAKTU, "-v", program], stdin=berkas, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True, check=False)
-    puncak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", hasil.stderr).group(1))
-    sesar = int(re.search(r"Minor \(reclaiming a frame\) page faults: (\d+)", hasil.stderr).group(1))
-    return puncak / 1024, sesar
+    puncak = re.search(r"Maximum resident set size \(kbytes\): (\d+)", hasil.stderr)
+    sesar = re.search(r"Minor \(reclaiming a frame\) page faults: (\d+)", hasil.stderr)
+    if "Command terminated by signal" in hasil.stderr or hasil.returncode != 0 or not (puncak and sesar):
+        raise Gagal(f"{WAKTU} -v {program} exited with status {hasil.returncode}:\n{hasil.stderr[-1000:]}")
+    return int(puncak.group(1)) / 1024, int(sesar.group(1))
 
 
 def instruksi(program, masukan, kerja):
@@ -90,28 +139,47 @@ def instruksi(program, masukan, kerja):
         hasil = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={keluaran}", program],
                                stdin=berkas, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
                                check=False)
-    return int(re.search(r"Collected : (\d+)", hasil.stderr).group(1))
+    jumlah = re.search(r"Collected : (\d+)", hasil.stderr)
+    if hasil.returncode != 0 or not jumlah or "Process terminating" in hasil.stderr:
+        raise Gagal(f"valgrind {program} exited with status {hasil.returncode}:\n{hasil.stderr[-1000:]}")
+    return int(jumlah.group(1))
 
 
-def main():
+def ukur(jumlah):
+    """The lines of figures; printed only when every one was measured."""
+    periksa_alat()
     with tempfile.TemporaryDirectory() as kerja:
         persegi, kosong, aliran = bangun(kerja)
         masukan = os.path.join(kerja, "input-5")
         with open(masukan, "w", encoding="ascii") as berkas:
             berkas.write("5\n")
-        print(f"runs of each: {PUTARAN}")
+        baris = [f"runs of each: {jumlah}"]
         pasangan = [("persegi / empty static program", persegi, kosong),
                     ("persegi / /bin/true", persegi, "/bin/true"),
                     ("<iostream> only / empty", aliran, kosong)]
+        # One run of each first, so a broken program stops it at once.
+        for p in {persegi, kosong, aliran, "/bin/true"}:
+            sekali(p, masukan)
         for nama, a, b in pasangan:
-            r, ma, mb = rasio(a, b, masukan)
-            print(f"{nama + ':':32s}{r:.3f}  (median {ma:.0f} us / {mb:.0f} us)")
+            r, ma, mb = rasio(a, b, masukan, jumlah)
+            baris.append(f"{nama + ':':32s}{r:.3f}  (median {ma:.0f} us / {mb:.0f} us)")
         program = {"persegi": persegi, "empty program": kosong, "<iostream> only": aliran}
         ukuran = {nama: memori(p, masukan) for nama, p in program.items()}
-        print("peak resident memory: " + ", ".join(f"{nama} {mib:.2f} MiB" for nama, (mib, _) in ukuran.items()))
-        print("minor page faults:    " + ", ".join(f"{nama} {sesar}" for nama, (_, sesar) in ukuran.items()))
-        if shutil.which("valgrind"):
-            print("instructions: " + ", ".join(f"{nama} {instruksi(p, masukan, kerja)}" for nama, p in program.items()))
+        baris.append("peak resident memory: "
+                     + ", ".join(f"{nama} {mib:.2f} MiB" for nama, (mib, _) in ukuran.items()))
+        baris.append("minor page faults:    " + ", ".join(f"{nama} {sesar}" for nama, (_, sesar) in ukuran.items()))
+        baris.append("instructions: "
+                     + ", ".join(f"{nama} {instruksi(p, masukan, kerja)}" for nama, p in program.items()))
+        return baris
+
+
+def main():
+    try:
+        baris = ukur(putaran())
+    except Gagal as galat:
+        sys.exit(f"{os.path.basename(sys.argv[0])}: {galat}; nothing measured")
+    print("\n".join(baris))
+
 
 if __name__ == "__main__":
     main()
