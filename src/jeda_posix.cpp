@@ -57,8 +57,9 @@ extern "C" void berhenti_sementara(int /*sinyal*/)
     tangani(SIGTSTP, berhenti_sementara);
     // After bg this stops us on SIGTTOU, and completes on fg.
     static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
-    static_cast<void>(write(STDOUT_FILENO, "\n", 1));
-    static_cast<void>(write(STDOUT_FILENO, teks::jeda.data(), teks::jeda.size()));
+    // Nothing to do here about a failed write; fortified glibc wants its result taken.
+    if (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks::jeda.data(), teks::jeda.size()) < 0) {
+    }
     errno = galat;
 }
 
