@@ -47,9 +47,9 @@ extern "C" void pulihkan_lalu_akhiri(int sinyal)
 // take one-key mode back and say again what we wait for, on a line of its own.
 extern "C" void berhenti_sementara(int /*sinyal*/)
 {
-    const int galat     = errno;
-    const sigset_t tstp = hanya(SIGTSTP);
+    const int galat = errno;
     static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &semula));
+    const sigset_t tstp = hanya(SIGTSTP);
     tangani(SIGTSTP, SIG_DFL);
     sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
     static_cast<void>(std::raise(SIGTSTP)); // stopped here until SIGCONT
