@@ -18,9 +18,9 @@ constexpr std::int64_t basis      = 10;
 constexpr std::string_view prompt      = "Masukkan sisi   : \n";
 constexpr std::string_view kosong      = "Masukan kosong: tidak ada sisi yang dibaca.\n";
 constexpr std::string_view tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n";
-constexpr std::string_view jangkauan   = "Sisi di luar jangkauan: masukkan bilangan bulat dari -46340 sampai 46340.\n";
+constexpr std::string_view rentang     = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.\n";
 
-enum class ramalan { sisi, kosong, tidak_valid, jangkauan };
+enum class ramalan { sisi, kosong, tidak_valid, rentang };
 
 struct terbaca {
     ramalan jenis;
@@ -61,7 +61,7 @@ terbaca baca_sendiri(std::string_view masukan)
         return {ramalan::tidak_valid, 0};
     }
     if (nilai > batas_sisi) {
-        return {ramalan::jangkauan, 0};
+        return {ramalan::rentang, 0};
     }
     return {ramalan::sisi, negatif ? -nilai : nilai};
 }
@@ -101,12 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case ramalan::kosong:
     case ramalan::tidak_valid:
-    case ramalan::jangkauan:
+    case ramalan::rentang:
         pastikan(status == 1);
         pastikan(keluar.str() == prompt);
         pastikan(galat.str() == (harapan.jenis == ramalan::kosong        ? kosong
                                  : harapan.jenis == ramalan::tidak_valid ? tidak_valid
-                                                                         : jangkauan));
+                                                                         : rentang));
         break;
     }
     return 0;

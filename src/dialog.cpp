@@ -53,7 +53,7 @@ std::string_view baca_sisi(std::istream& masuk, std::int32_t& sisi)
     if (diikuti_pecahan(masuk)) {
         return teks::pesan_tidak_valid;
     }
-    return (lewat || sisi < -batas_sisi || sisi > batas_sisi) ? teks::pesan_jangkauan : std::string_view{};
+    return (lewat || sisi < -batas_sisi || sisi > batas_sisi) ? teks::pesan_rentang : std::string_view{};
 }
 
 void tulis_baris(std::ostream& keluar, std::string_view label, std::int32_t nilai)

@@ -12,7 +12,7 @@ inline constexpr std::string_view label_luas     = "Luas            = ";
 
 inline constexpr std::string_view pesan_kosong      = "Masukan kosong: tidak ada sisi yang dibaca.";
 inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.";
-inline constexpr std::string_view pesan_jangkauan   = "Sisi di luar jangkauan: masukkan bilangan bulat dari -46340 sampai 46340.";
+inline constexpr std::string_view pesan_rentang     = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.";
 inline constexpr std::string_view pesan_gagal_baca  = "Gagal membaca masukan: ";
 inline constexpr std::string_view pesan_gagal_tulis = "Gagal menulis keluaran: ";
 

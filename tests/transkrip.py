@@ -3,7 +3,7 @@
 PROMPT = "Masukkan sisi   : "
 KOSONG = "Masukan kosong: tidak ada sisi yang dibaca.\n"
 TIDAK_VALID = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n"
-JANGKAUAN = "Sisi di luar jangkauan: masukkan bilangan bulat dari -46340 sampai 46340.\n"
+RENTANG = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.\n"
 
 
 def jeda(windows=False):

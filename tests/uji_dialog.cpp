@@ -15,12 +15,12 @@ namespace {
 const std::string prompt      = "Masukkan sisi   : \n";
 const std::string kosong      = "Masukan kosong: tidak ada sisi yang dibaca.\n";
 const std::string tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n";
-const std::string jangkauan   = "Sisi di luar jangkauan: masukkan bilangan bulat dari -46340 sampai 46340.\n";
+const std::string rentang     = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.\n";
 
 std::string hasil(const std::string& sisi, const std::string& keliling, const std::string& luas)
 {
-    return prompt + "Sisi            = " + sisi + "\n\n" + "Keliling        = " + keliling + "\n\n" +
-           "Luas            = " + luas + "\n\n";
+    return prompt + "Sisi            = " + sisi + "\n\n" + "Keliling        = " + keliling + "\n\n" + "Luas            = " + luas +
+           "\n\n";
 }
 
 struct kasus_dialog {
@@ -56,12 +56,12 @@ TEST(dialog, menjawab_setiap_masukan)
         {"46340\n", hasil("46340", "185360", "2147395600"), "", 0},
         {"-46340\n", hasil("-46340", "-185360", "2147395600"), "", 0},
 
-        {"46341\n", prompt, jangkauan, 1},
-        {"-46341\n", prompt, jangkauan, 1},
-        {"2147483647\n", prompt, jangkauan, 1},
-        {"2147483648\n", prompt, jangkauan, 1},
-        {"-2147483649\n", prompt, jangkauan, 1},
-        {"99999999999999999999999\n", prompt, jangkauan, 1},
+        {"46341\n", prompt, rentang, 1},
+        {"-46341\n", prompt, rentang, 1},
+        {"2147483647\n", prompt, rentang, 1},
+        {"2147483648\n", prompt, rentang, 1},
+        {"-2147483649\n", prompt, rentang, 1},
+        {"99999999999999999999999\n", prompt, rentang, 1},
 
         {"", prompt, kosong, 1},
         {" \n\t\r\n", prompt, kosong, 1},

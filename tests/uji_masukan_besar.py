@@ -10,7 +10,7 @@ import sys
 import threading
 import unittest
 
-from transkrip import JANGKAUAN, KOSONG, TIDAK_VALID, layar, salah, transkrip
+from transkrip import RENTANG, KOSONG, TIDAK_VALID, layar, salah, transkrip
 
 PROGRAM = sys.argv[1]
 MB = 1 << 20
@@ -56,7 +56,7 @@ class MasukanBesar(unittest.TestCase):
         tabel = [
             ("100 MB of empty lines, then 7", [ulang(b"\n", 100), [b"7\n"]], 0, transkrip(7, 28, 49), b""),
             ("100 MB of blanks and nothing else", [ulang(b" \t\r\n", 100)], 1, tanpa_hasil, layar(KOSONG)),
-            ("10 MB of digits", [ulang(b"1234567890", 10), [b"\n"]], 1, tanpa_hasil, layar(JANGKAUAN)),
+            ("10 MB of digits", [ulang(b"1234567890", 10), [b"\n"]], 1, tanpa_hasil, layar(RENTANG)),
             ("10 MB of zeros, then 7", [ulang(b"0", 10), [b"7\n"]], 0, transkrip(7, 28, 49), b""),
             ("NUL before the number", [[b"\0" b"5\n"]], 1, tanpa_hasil, layar(TIDAK_VALID)),
             ("NUL after the number", [[b"5\0\n"]], 0, transkrip(5, 20, 25), b""),

@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 import transkrip
-from transkrip import JANGKAUAN, KOSONG, TIDAK_VALID
+from transkrip import RENTANG, KOSONG, TIDAK_VALID
 
 PERINTAH = sys.argv[1:]
 WINDOWS = PERINTAH[-1].endswith(".exe")
@@ -53,7 +53,7 @@ class Program(unittest.TestCase):
 
     def test_masukan_salah(self):
         # No results, one message, still the pause, status 1.
-        tabel = [(b"", KOSONG), (b"abc\n", TIDAK_VALID), (b"5,5\n", TIDAK_VALID), (b"46341\n", JANGKAUAN)]
+        tabel = [(b"", KOSONG), (b"abc\n", TIDAK_VALID), (b"5,5\n", TIDAK_VALID), (b"46341\n", RENTANG)]
         for masukan, pesan in tabel:
             with self.subTest(masukan=masukan):
                 self.periksa(jalankan(masukan), transkrip.salah(WINDOWS), layar(pesan), 1)
