@@ -247,7 +247,8 @@ class UjiKendaliPekerjaan(unittest.TestCase):
 
 
 # A shell in miniature, leader of the terminal's session, that runs the
-# program as a job of its own and takes orders from a pipe on descriptor 3:
+# program as a job of its own and takes orders from a pipe, the descriptor
+# its first argument names:
 # "z" takes the terminal back first and only then stops the job, as a shell
 # does that sees a parent of the program stop before the program itself; "fg"
 # gives the terminal back and continues it. It reports on the terminal.
@@ -259,9 +260,9 @@ if anak == 0:
     os.setpgid(0, 0)
     os.tcsetpgrp(0, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
-    os.execv(sys.argv[1], sys.argv[1:])
+    os.execv(sys.argv[2], sys.argv[2:])
 os.setpgid(anak, anak)
-perintah = os.fdopen(3)
+perintah = os.fdopen(int(sys.argv[1]))
 for baris in perintah:
     if baris == "z\n":
         os.tcsetpgrp(0, os.getpgrp())
@@ -280,7 +281,7 @@ for baris in perintah:
 class UjiBerhentiDiLatarBelakang(unittest.TestCase):
     def test_ctrl_z_setelah_shell_mengambil_terminal(self):
         baca, tulis = os.pipe()
-        t = Terminal([sys.executable, "-c", SHELL_KECIL, PROGRAM], pass_fds=(baca,))
+        t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], pass_fds=(baca,))
         os.close(baca)
         perintah = os.fdopen(tulis, "w")
         self.addCleanup(perintah.close)
