@@ -69,6 +69,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "persegi developers <persegi@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# CPack asks dpkg, which names this machine's architecture, not the target's.
+if(PERSEGI_ARSITEKTUR)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${PERSEGI_ARSITEKTUR})
+endif()
 # A static binary depends on nothing; a dynamic one on what it links.
 if(PERSEGI_STATIS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
