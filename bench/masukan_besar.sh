@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Peak resident memory of persegi on small and on large input, which it
 # should read as a stream: the figures should not grow with the input.
-# Usage: bench/masukan_besar.sh [PROGRAM]   (default build/dev/persegi)
+# Usage: bench/masukan_besar.sh [PROGRAM]   (default build/uji/persegi)
 # Needs /usr/bin/time (Debian package time). A program that is missing or
 # does not answer as it should gets a message and status 1, not figures.
 set -euo pipefail
-program=${1:-build/dev/persegi}
+program=${1:-build/uji/persegi}
 
 gagal() {
     printf '%s: %s\n' "${0##*/}" "$*" >&2

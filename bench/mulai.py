@@ -80,15 +80,15 @@ def kompilasi(kerja, berkas_sumber, perintah, isi):
 
 
 def bangun(kerja):
-    jalankan(["cmake", "--preset", "release"], cwd=AKAR, stdout=subprocess.DEVNULL)
-    jalankan(["cmake", "--build", "--preset", "release", "--target", "persegi"], cwd=AKAR, stdout=subprocess.DEVNULL)
+    jalankan(["cmake", "--preset", "paket"], cwd=AKAR, stdout=subprocess.DEVNULL)
+    jalankan(["cmake", "--build", "--preset", "paket", "--target", "persegi"], cwd=AKAR, stdout=subprocess.DEVNULL)
     os.mkdir(os.path.join(kerja, "sumber"))
     kosong = kompilasi(kerja, "kosong.c", ["gcc"], "int main(void){return 0;}\n")
     # Linked as persegi is (PERSEGI_STATIS in CMakeLists.txt), so the
     # difference is the streams alone.
     aliran = kompilasi(kerja, "aliran.cpp", ["g++", "-ffunction-sections", "-fdata-sections", "-Wl,--gc-sections",
                                          "-Wl,-z,noseparate-code"], "#include <iostream>\nint main(){}\n")
-    persegi = os.path.join(AKAR, "build", "release", "persegi")
+    persegi = os.path.join(AKAR, "build", "paket", "persegi")
     if not os.access(persegi, os.X_OK):
         raise Gagal(f"the build made no program {persegi}")
     return salin(persegi, kerja), kosong, aliran

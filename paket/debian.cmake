@@ -39,9 +39,24 @@ if(NOT persegi_rilis MATCHES "^persegi \\(${PROJECT_VERSION}\\) ")
     message(FATAL_ERROR "paket/changelog: the newest entry is not version ${PROJECT_VERSION}")
 endif()
 
-# Directories as Debian expects them, whatever the umask of the build.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# Folders as Debian expects them, 0755, whatever the umask of the one who
+# installs: before anything is installed, note which of the folders it
+# needs are missing, each up to the first that exists, and open those at
+# the end, once they exist; in every component, so for CPack's too.
+set(persegi_tujuan "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_MANDIR}/man1" "${CMAKE_INSTALL_MANDIR}/id/man1"
+    "${CMAKE_INSTALL_DOCDIR}" "${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides")
+install(CODE "
+    set(persegi_folder)
+    foreach(folder IN ITEMS ${persegi_tujuan})
+        if(NOT IS_ABSOLUTE \"\${folder}\")
+            set(folder \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+        endif()
+        set(folder \"\$ENV{DESTDIR}\${folder}\")
+        while(NOT EXISTS \"\${folder}\")
+            list(APPEND persegi_folder \"\${folder}\")
+            get_filename_component(folder \"\${folder}\" DIRECTORY)
+        endwhile()
+    endforeach()" ALL_COMPONENTS)
 
 install(TARGETS persegi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${persegi_man}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -52,6 +67,14 @@ install(FILES "${persegi_changelog}" paket/copyright DESTINATION ${CMAKE_INSTALL
 install(FILES paket/lintian-overrides
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME persegi
     COMPONENT debian EXCLUDE_FROM_ALL)
+install(SCRIPT paket/folder_terbuka.cmake ALL_COMPONENTS)
+# CPack makes the prefix itself, before it installs: open the whole
+# staging tree as well.
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/persegi_folder_paket.cmake" CONTENT [[
+file(GLOB_RECURSE persegi_folder LIST_DIRECTORIES true "${CPACK_TEMPORARY_DIRECTORY}/*")
+include("@PROJECT_SOURCE_DIR@/paket/folder_terbuka.cmake")
+]] @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS "${PROJECT_BINARY_DIR}/persegi_folder_paket.cmake")
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/" "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
 

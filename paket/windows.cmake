@@ -1,6 +1,12 @@
-# ZIP of persegi.exe with a short text on how to run it.
+# ZIP of persegi.exe with a short text on how to run it and the licences.
 install(TARGETS persegi RUNTIME DESTINATION .)
 install(FILES paket/BACA.txt DESTINATION .)
+# The licence of persegi and the notices of what it links statically, in
+# Notepad's line ends like BACA.txt.
+configure_file(LICENSE lisensi/LISENSI.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(paket/lisensi_winpthreads.txt lisensi/LISENSI_winpthreads.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${PROJECT_BINARY_DIR}/lisensi/LISENSI.txt" "${PROJECT_BINARY_DIR}/lisensi/LISENSI_winpthreads.txt"
+    DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)

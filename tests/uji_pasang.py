@@ -49,7 +49,9 @@ class Pasang(unittest.TestCase):
                          [CMAKE, "--build", cls.bangun, "-j", str(os.cpu_count() or 2),
                           "--target", "persegi", "persegi_dokumen"],
                          [CMAKE, "--install", cls.bangun, "--prefix", cls.prefiks]):
-            subprocess.run(perintah, env=lingkungan(), check=True, stdout=subprocess.DEVNULL, timeout=240)
+            # The strictest umask: what an install makes must be readable by all all the same.
+            subprocess.run(perintah, env=lingkungan(), check=True, stdout=subprocess.DEVNULL, timeout=240,
+                           umask=0o077)
 
     @classmethod
     def tearDownClass(cls):
@@ -91,6 +93,18 @@ class Pasang(unittest.TestCase):
                 self.assertEqual(tampil.returncode, 0)
                 self.assertIn("\n" + judul + "\n", tampil.stdout)
                 self.assertRegex(tampil.stdout, rf"\npersegi {re.escape(VERSI)} +\S+ +PERSEGI\(1\)\n*$")
+
+    def test_mode_tetap(self):
+        """0755 for folders and the program, 0644 for the rest, under umask 077."""
+        mode = {}
+        for akar, folder, berkas in os.walk(self.prefiks):
+            for nama in folder + berkas:
+                jalur = os.path.join(akar, nama)
+                mode[os.path.relpath(jalur, self.prefiks)] = os.stat(jalur).st_mode & 0o7777
+        self.assertIn("share/doc/persegi", mode)
+        diharapkan = {jalur: 0o755 if os.path.isdir(os.path.join(self.prefiks, jalur)) or jalur == "bin/persegi"
+                      else 0o644 for jalur in mode}
+        self.assertEqual({j: oct(m) for j, m in mode.items()}, {j: oct(m) for j, m in diharapkan.items()})
 
     def test_tanpa_override_lintian(self):
         for akar, folder, berkas in os.walk(self.prefiks):

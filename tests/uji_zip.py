@@ -1,7 +1,8 @@
-"""The Windows ZIP as a user unpacks it: the program at the top, next to a
-text that Notepad shows line by line.
+"""The Windows ZIP as a user unpacks it: the program at the top, next to
+texts that Notepad shows line by line, the licences among them, stored in
+the order and with the modes paket/zip_tetap.py gives.
 
-Usage: uji_zip.py CPACK CPACK_CONFIG
+Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE
 """
 import glob
 import os
@@ -11,7 +12,16 @@ import tempfile
 import unittest
 import zipfile
 
-CPACK, KONFIGURASI = sys.argv[1:3]
+CPACK, KONFIGURASI, SUMBER = sys.argv[1:4]
+
+# Every entry in the order it is stored (by name), its mode, and for a text
+# the file of this tree it must be, line for line.
+ENTRI = [
+    ("BACA.txt", 0o644, "paket/BACA.txt"),
+    ("LISENSI.txt", 0o644, "LICENSE"),
+    ("LISENSI_winpthreads.txt", 0o644, "paket/lisensi_winpthreads.txt"),
+    ("persegi.exe", 0o755, None),
+]
 
 
 class Zip(unittest.TestCase):
@@ -22,14 +32,19 @@ class Zip(unittest.TestCase):
                        check=True, stdout=subprocess.DEVNULL, timeout=120)
         (nama,) = glob.glob(os.path.join(cls.folder.name, "*.zip"))
         with zipfile.ZipFile(nama) as arsip:
-            cls.isi = {info.filename: arsip.read(info) for info in arsip.infolist()}
+            cls.info = arsip.infolist()
+            cls.isi = {info.filename: arsip.read(info) for info in cls.info}
 
     @classmethod
     def tearDownClass(cls):
         cls.folder.cleanup()
 
-    def test_isi(self):
-        self.assertEqual(sorted(self.isi), ["BACA.txt", "persegi.exe"])
+    def test_urutan_dan_mode(self):
+        self.assertEqual([(info.filename, oct(info.external_attr >> 16)) for info in self.info],
+                         [(nama, oct(0o100000 | mode)) for nama, mode, _ in ENTRI])
+        for info in self.info:
+            with self.subTest(info.filename):
+                self.assertEqual(info.create_system, 3, "Unix, or unzip ignores the mode")
 
     def test_program_windows_32_bit(self):
         program = self.isi["persegi.exe"]
@@ -38,14 +53,27 @@ class Zip(unittest.TestCase):
         self.assertEqual(program[pe:pe + 6], b"PE\0\0\x4c\x01")  # Intel 80386
 
     def test_teks_berakhir_crlf(self):
-        teks = self.isi["BACA.txt"]
-        baris = teks.split(b"\r\n")
-        self.assertGreater(len(baris), 5)
-        self.assertEqual(baris[-1], b"", "the last line has its end too")
-        for isi_baris in baris:
-            self.assertNotIn(b"\n", isi_baris)
-            self.assertNotIn(b"\r", isi_baris)
-        self.assertIn("tombol", teks.decode("ascii"))
+        for nama, _, asal in ENTRI:
+            if asal is None:
+                continue
+            with self.subTest(nama):
+                teks = self.isi[nama]
+                baris = teks.split(b"\r\n")
+                self.assertGreater(len(baris), 5)
+                self.assertEqual(baris[-1], b"", "the last line has its end too")
+                for isi_baris in baris:
+                    self.assertNotIn(b"\n", isi_baris)
+                    self.assertNotIn(b"\r", isi_baris)
+                teks.decode("ascii")
+                with open(os.path.join(SUMBER, asal), "rb") as berkas:
+                    self.assertEqual(baris, berkas.read().replace(b"\r\n", b"\n").split(b"\n"))
+
+    def test_isi_teks(self):
+        for nama, kata in [("BACA.txt", "tombol"), ("LISENSI.txt", "persegi developers"),
+                           ("LISENSI_winpthreads.txt", "mingw-w64 project"),
+                           ("LISENSI_winpthreads.txt", "Lockless Inc.")]:
+            with self.subTest(nama=nama, kata=kata):
+                self.assertIn(kata, self.isi[nama].decode("ascii"))
 
 
 if __name__ == "__main__":

@@ -18,6 +18,9 @@ if ((${#kurang[@]})); then
     exit 1
 fi
 
+# The presets leave the number of jobs to the caller.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
 # The members of a .deb take their mode from the umask; the rest of the
 # build fixes its own.
 umask 022
@@ -29,12 +32,12 @@ mkdir -p "$hasil"
 cmake --workflow --preset rilis
 cmake --workflow --preset rilis_windows
 
-versi=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$kerja/linux/CPackConfig.cmake")
+versi=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$kerja/rilis/CPackConfig.cmake")
 if [[ -z $versi ]]; then
-    echo "rilis.sh: no version in $kerja/linux/CPackConfig.cmake" >&2
+    echo "rilis.sh: no version in $kerja/rilis/CPackConfig.cmake" >&2
     exit 1
 fi
-cp "$kerja/linux/persegi_${versi}_amd64.deb" "$kerja/windows/persegi-${versi}-win32.zip" "$hasil/"
+cp "$kerja/rilis/persegi_${versi}_amd64.deb" "$kerja/rilis_windows/persegi-${versi}-win32.zip" "$hasil/"
 cd "$hasil"
 sha256sum "persegi_${versi}_amd64.deb" "persegi-${versi}-win32.zip" >SHA256SUMS
 sha256sum -c SHA256SUMS
