@@ -21,7 +21,8 @@ namespace {
 // parsing, because no table of sequences covers every terminal.
 void tunggu_satu_tombol()
 {
-    std::array<char, 64> tombol{};
+    constexpr std::size_t muat_satu_tombol = 64; // longer than any key's sequence
+    std::array<char, muat_satu_tombol> tombol{};
     ssize_t dibaca = 0;
     while ((dibaca = read(STDIN_FILENO, tombol.data(), 1)) < 0 && errno == EINTR) {
     }

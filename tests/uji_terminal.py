@@ -242,7 +242,8 @@ class UjiKendaliPekerjaan(unittest.TestCase):
                 self.assertEqual(t.layar[sejak:], b"\r\n" + ekor + PS1)  # one key ended it, unechoed
                 t.ketik(b'echo "status=$?"\r')
                 status = t.tunggu(b"\r\nstatus=", sejak)
-                self.assertEqual(t.layar[status:t.tunggu(b"\r\n", status)], b"0\r\n")
+                akhir = t.tunggu(b"\r\n", status)  # before t.layar is read: it grows
+                self.assertEqual(t.layar[status:akhir], b"0\r\n")
                 self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
 
 
