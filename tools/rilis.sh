@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds a release from scratch: the static Linux program as a Debian
-# package and the 32-bit Windows program as a ZIP, both in build/rilis/ with
-# SHA256SUMS over them. Two runs on one commit give the same bytes.
+# Builds a release from scratch, from a commit: the static Linux program as
+# a Debian package and the 32-bit Windows program as a ZIP, both in
+# build/rilis/ with SHA256SUMS over them, and beside it ALAT, the commit and
+# the toolchain they were built with. Two runs on one commit with the same
+# toolchain give the same bytes.
 # The test suite is not built: run it before, with the uji and windows
 # workflows.
 set -euo pipefail
@@ -9,12 +11,23 @@ cd "$(dirname "$0")/.."
 
 kurang=()
 for alat in cmake cpack make g++ i686-w64-mingw32-g++-posix i686-w64-mingw32-windres \
-    gzip dpkg python3 sha256sum; do
+    gzip dpkg dpkg-query git python3 sha256sum; do
     command -v "$alat" >/dev/null || kurang+=("$alat")
 done
 if ((${#kurang[@]})); then
     echo "rilis.sh: missing ${kurang[*]}" >&2
     echo "on Debian: apt-get install cmake make g++ g++-mingw-w64-i686 python3" >&2
+    exit 1
+fi
+
+# What is released is a commit: the same bytes again need the same tree.
+if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    echo "rilis.sh: not a Git checkout; a release is built from a commit" >&2
+    exit 1
+fi
+if [[ -n $(git status --porcelain --untracked-files=normal) ]]; then
+    echo "rilis.sh: the tree has changes that are not committed:" >&2
+    git status --short >&2
     exit 1
 fi
 
@@ -38,6 +51,29 @@ if [[ -z $versi ]]; then
     exit 1
 fi
 cp "$kerja/rilis/persegi_${versi}_amd64.deb" "$kerja/rilis_windows/persegi-${versi}-win32.zip" "$hasil/"
+
+# alat WHAT FILE: the Debian package that holds FILE, and its version.
+alat() {
+    local paket
+    paket=$(dpkg-query -S "$(readlink -f "$2")" | head -n 1 | sed 's/: .*//')
+    printf '%-26s %s %s\n' "$1:" "$paket" "$(dpkg-query -W -f='${Version}' "$paket")"
+}
+mingw=i686-w64-mingw32-g++-posix
+{
+    echo "commit: $(git rev-parse HEAD)"
+    alat "cmake" "$(command -v cmake)"
+    alat "compiler" "$(command -v g++)"
+    alat "linker" "$(command -v ld)"
+    alat "libc" "$(g++ -print-file-name=libc.a)"
+    alat "libstdc++" "$(g++ -print-file-name=libstdc++.a)"
+    alat "Windows compiler" "$(command -v $mingw)"
+    alat "Windows linker" "$(command -v i686-w64-mingw32-ld)"
+    alat "mingw-w64 run time" "$($mingw -print-file-name=libwinpthread.a)"
+    alat "gzip" "$(command -v gzip)"
+    alat "python3" "$(command -v python3)"
+} >"$hasil/ALAT"
+
 cd "$hasil"
 sha256sum "persegi_${versi}_amd64.deb" "persegi-${versi}-win32.zip" >SHA256SUMS
 sha256sum -c SHA256SUMS
+cat ALAT
