@@ -54,8 +54,11 @@ cp "$kerja/rilis/persegi_${versi}_amd64.deb" "$kerja/rilis_windows/persegi-${ver
 
 # alat WHAT FILE: the Debian package that holds FILE, and its version.
 alat() {
-    local paket
-    paket=$(dpkg-query -S "$(readlink -f "$2")" | head -n 1 | sed 's/: .*//')
+    local berkas paket
+    berkas=$(readlink -f "$2")
+    # dpkg knows some files of a merged /usr by their old name, /bin/gzip.
+    paket=$(dpkg-query -S "$berkas" 2>/dev/null || dpkg-query -S "${berkas#/usr}")
+    paket=$(head -n 1 <<<"$paket" | sed 's/: .*//')
     printf '%-26s %s %s\n' "$1:" "$paket" "$(dpkg-query -W -f='${Version}' "$paket")"
 }
 mingw=i686-w64-mingw32-g++-posix
