@@ -57,10 +57,15 @@ alat() {
     local berkas paket
     berkas=$(readlink -f "$2")
     # dpkg knows some files of a merged /usr by their old name, /bin/gzip.
-    paket=$(dpkg-query -S "$berkas" 2>/dev/null || dpkg-query -S "${berkas#/usr}")
+    if ! paket=$(dpkg-query -S "$berkas" 2>/dev/null || dpkg-query -S "${berkas#/usr}" 2>/dev/null); then
+        printf '%-26s %s\n' "$1:" "$berkas, from no Debian package"
+        return
+    fi
     paket=$(head -n 1 <<<"$paket" | sed 's/: .*//')
     printf '%-26s %s %s\n' "$1:" "$paket" "$(dpkg-query -W -f='${Version}' "$paket")"
 }
+# The Python that rewrote the ZIP, whose zlib did the deflating.
+python=$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$kerja/rilis_windows/CMakeCache.txt")
 mingw=i686-w64-mingw32-g++-posix
 {
     echo "commit: $(git rev-parse HEAD)"
@@ -73,7 +78,8 @@ mingw=i686-w64-mingw32-g++-posix
     alat "Windows linker" "$(command -v i686-w64-mingw32-ld)"
     alat "mingw-w64 run time" "$($mingw -print-file-name=libwinpthread.a)"
     alat "gzip" "$(command -v gzip)"
-    alat "python3" "$(command -v python3)"
+    alat "python3" "$python"
+    echo "python3, zlib:             $("$python" -c 'import sys, zlib; print(sys.version.split()[0], zlib.ZLIB_RUNTIME_VERSION)')"
 } >"$hasil/ALAT"
 
 cd "$hasil"
