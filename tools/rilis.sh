@@ -65,7 +65,8 @@ alat() {
     printf '%-26s %s %s\n' "$1:" "$paket" "$(dpkg-query -W -f='${Version}' "$paket")"
 }
 # The Python that rewrote the ZIP, whose zlib did the deflating.
-python=$(sed -n 's/^Python3_EXECUTABLE:[A-Z]*=//p' "$kerja/rilis_windows/CMakeCache.txt")
+python=$(sed -n 's/^_\{0,1\}Python3_EXECUTABLE:[A-Z]*=//p' "$kerja/rilis_windows/CMakeCache.txt")
+: "${python:=python3}"
 mingw=i686-w64-mingw32-g++-posix
 {
     echo "commit: $(git rev-parse HEAD)"
