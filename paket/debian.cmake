@@ -103,5 +103,7 @@ else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# As dpkg-deb packs by default: a fifth smaller than gzip.
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

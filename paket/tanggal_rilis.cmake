@@ -9,11 +9,16 @@ else()
     file(STRINGS "${PROJECT_SOURCE_DIR}/paket/changelog" persegi_waktu_rilis REGEX "^ -- .*>  " LIMIT_COUNT 1)
     string(REGEX REPLACE "^ -- .*>  " "" persegi_waktu_rilis "${persegi_waktu_rilis}")
 endif()
-execute_process(COMMAND date -u -d "${persegi_waktu_rilis}" "+%s;%F"
-    OUTPUT_VARIABLE persegi_waktu_rilis OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-    message(FATAL_ERROR "not a time: paket/changelog's newest ' -- ' line, or SOURCE_DATE_EPOCH")
+# GNU date reads the changelog's RFC 2822 time and an @seconds alike.
+find_program(PERSEGI_DATE date REQUIRED DOC "GNU date, for the release time stamp")
+execute_process(COMMAND "${PERSEGI_DATE}" -u -d "${persegi_waktu_rilis}" "+%s;%F"
+    OUTPUT_VARIABLE persegi_keluaran_date OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_VARIABLE persegi_galat_date ERROR_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT persegi_keluaran_date MATCHES "^-?[0-9]+;[0-9]+-[0-9][0-9]-[0-9][0-9]$")
+    message(FATAL_ERROR "${PERSEGI_DATE} -u -d '${persegi_waktu_rilis}' (from paket/changelog's newest ' -- ' "
+        "line, or SOURCE_DATE_EPOCH) gave status ${status}, output '${persegi_keluaran_date}': ${persegi_galat_date}")
 endif()
+set(persegi_waktu_rilis "${persegi_keluaran_date}")
 # In seconds for the packages, as a date for the manual pages.
 list(GET persegi_waktu_rilis 0 persegi_detik_rilis)
 list(GET persegi_waktu_rilis 1 persegi_tanggal_rilis)

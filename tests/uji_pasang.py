@@ -8,6 +8,7 @@ Usage: uji_pasang.py CMAKE SOURCE VERSION
 import gzip
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -110,6 +111,26 @@ class Pasang(unittest.TestCase):
         for akar, folder, berkas in os.walk(self.prefiks):
             for nama in folder + berkas:
                 self.assertNotIn("lintian", os.path.join(akar, nama))
+
+
+@unittest.skipUnless(shutil.which("ninja"), "needs ninja (Debian: ninja-build)")
+class PasangMultiKonfigurasi(unittest.TestCase):
+    """The same plain build and install with a generator of several
+    configurations: it builds the optimised one, and installs what it built."""
+
+    def test_membangun_dan_memasang_release(self):
+        with tempfile.TemporaryDirectory() as folder:
+            bangun, prefiks = os.path.join(folder, "bangun"), os.path.join(folder, "prefiks")
+            for perintah in ([CMAKE, "-S", SUMBER, "-B", bangun, "-G", "Ninja Multi-Config"],
+                             [CMAKE, "--build", bangun, "--target", "persegi", "persegi_dokumen"],
+                             [CMAKE, "--install", bangun, "--prefix", prefiks]):
+                subprocess.run(perintah, env=lingkungan(), check=True, stdout=subprocess.DEVNULL, timeout=240)
+            dibangun = sorted(k for k in ("Debug", "Release", "RelWithDebInfo", "MinSizeRel")
+                              if os.path.exists(os.path.join(bangun, k, "persegi")))
+            self.assertEqual(dibangun, ["Release"])
+            with open(os.path.join(bangun, "Release", "persegi"), "rb") as a, \
+                    open(os.path.join(prefiks, "bin", "persegi"), "rb") as b:
+                self.assertTrue(a.read() == b.read(), "the installed program is not the one built")
 
 
 if __name__ == "__main__":

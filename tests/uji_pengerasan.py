@@ -1,0 +1,84 @@
+"""The hardening the release claims, found in the program it ships: the
+stack protector's check in persegi's own functions. The linker's map of the
+very link that made the program names where those functions and the
+protector's failure routine lie, as the program itself is stripped.
+
+Usage: uji_pengerasan.py OBJDUMP PROGRAM MAP
+"""
+import re
+import subprocess
+import sys
+import unittest
+
+OBJDUMP, PROGRAM, PETA = sys.argv[1:4]
+
+# Where the protector's failure routine is called; on 32-bit Windows every
+# C name carries one more leading underscore.
+GAGAL_PELINDUNG = re.compile(r"_*_stack_chk_fail(_local)?")
+MULAI = re.compile(r"_*(_start|mainCRTStartup)")
+# What is built from this tree, not taken from a library.
+MILIK_SENDIRI = re.compile(r"persegi\.dir/|libpersegi_inti\.a\(")
+
+
+def baca_peta():
+    """(ranges of persegi's own code, {symbol: address}) from the map."""
+    milik, simbol = [], {}
+    with open(PETA, encoding="utf-8", errors="replace") as berkas:
+        teks = berkas.read()
+    _, _, peta = teks.partition("\nLinker script and memory map\n")
+    bagian = None
+    for baris in peta.splitlines():
+        cocok = re.match(r"^ (\.\S+)(.*)$", baris)
+        if cocok:
+            bagian, baris = cocok.group(1), " " + cocok.group(2)
+        masukan = re.match(r"^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", baris)
+        if masukan:
+            awal, ukuran, asal = int(masukan.group(1), 16), int(masukan.group(2), 16), masukan.group(3)
+            if bagian and bagian.startswith(".text") and ukuran and MILIK_SENDIRI.search(asal):
+                milik.append((awal, awal + ukuran))
+            continue
+        nama = re.match(r"^\s+0x([0-9a-f]+)\s+(\S+)$", baris)
+        if nama:
+            simbol.setdefault(nama.group(2), int(nama.group(1), 16))
+    return milik, simbol
+
+
+def objdump(*argumen):
+    return subprocess.run([OBJDUMP, *argumen, PROGRAM], capture_output=True, text=True, check=True,
+                          timeout=300).stdout
+
+
+class Pengerasan(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.milik, cls.simbol = baca_peta()
+        cls.gagal = {alamat for nama, alamat in cls.simbol.items() if GAGAL_PELINDUNG.fullmatch(nama)}
+
+    def test_peta_dari_link_program_ini(self):
+        """A map of another link would point anywhere: its code section and
+        entry must be the program's."""
+        with open(PETA, encoding="utf-8", errors="replace") as berkas:
+            teks_peta = re.findall(r"^\.text\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)$", berkas.read(), re.MULTILINE)
+        teks_program = re.findall(r"^\s*\d+ \.text\s+([0-9a-f]+)\s+([0-9a-f]+)\s", objdump("-h"), re.MULTILINE)
+        # A PE's map gives the section's size in the file, rounded up.
+        (bulat,) = re.findall(r"^FileAlignment\s+([0-9a-f]+)$", objdump("-p"), re.MULTILINE) or ["1"]
+        bulat = int(bulat, 16)
+        self.assertEqual([(int(a, 16), int(u, 16)) for a, u in teks_peta],
+                         [(int(a, 16), -(-int(u, 16) // bulat) * bulat) for u, a in teks_program])
+        (mulai,) = re.findall(r"^start address 0x([0-9a-f]+)$", objdump("-f"), re.MULTILINE)
+        dari_peta = {alamat for nama, alamat in self.simbol.items() if MULAI.fullmatch(nama)}
+        self.assertIn(int(mulai, 16), dari_peta)
+        self.assertTrue(self.milik, "no code of persegi's own in the map")
+
+    def test_pelindung_stack(self):
+        self.assertTrue(self.gagal, "the stack protector's failure routine is not linked")
+        dipanggil = 0
+        for awal, akhir in self.milik:
+            kode = objdump("-d", "--no-show-raw-insn", f"--start-address=0x{awal:x}", f"--stop-address=0x{akhir:x}")
+            for tujuan in re.findall(r"^\s*[0-9a-f]+:\s+\S+\s+(?:0x)?([0-9a-f]+)\b", kode, re.MULTILINE):
+                dipanggil += int(tujuan, 16) in self.gagal
+        self.assertGreater(dipanggil, 0, "no function of persegi's own checks its stack guard")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
