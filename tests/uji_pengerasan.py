@@ -48,6 +48,17 @@ def objdump(*argumen):
                           timeout=300).stdout
 
 
+def mulai_dan_thumb():
+    """The entry address, and whether the code is 32-bit ARM's Thumb: there
+    the entry's low bit says so and is no part of the address, and a
+    stripped program keeps no other mark of it for the disassembler."""
+    kepala = objdump("-f")
+    (mulai,) = re.findall(r"^start address 0x([0-9a-f]+)$", kepala, re.MULTILINE)
+    mulai = int(mulai, 16)
+    thumb = bool(re.search(r"^architecture: arm", kepala, re.MULTILINE)) and mulai & 1 == 1
+    return (mulai & ~1 if thumb else mulai), thumb
+
+
 class Pengerasan(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -65,16 +76,18 @@ class Pengerasan(unittest.TestCase):
         bulat = int(bulat, 16)
         self.assertEqual([(int(a, 16), int(u, 16)) for a, u in teks_peta],
                          [(int(a, 16), -(-int(u, 16) // bulat) * bulat) for u, a in teks_program])
-        (mulai,) = re.findall(r"^start address 0x([0-9a-f]+)$", objdump("-f"), re.MULTILINE)
+        mulai, _ = mulai_dan_thumb()
         dari_peta = {alamat for nama, alamat in self.simbol.items() if MULAI.fullmatch(nama)}
-        self.assertIn(int(mulai, 16), dari_peta)
+        self.assertIn(mulai, dari_peta)
         self.assertTrue(self.milik, "no code of persegi's own in the map")
 
     def test_pelindung_stack(self):
         self.assertTrue(self.gagal, "the stack protector's failure routine is not linked")
         dipanggil = 0
+        mode = ["-M", "force-thumb"] if mulai_dan_thumb()[1] else []
         for awal, akhir in self.milik:
-            kode = objdump("-d", "--no-show-raw-insn", f"--start-address=0x{awal:x}", f"--stop-address=0x{akhir:x}")
+            kode = objdump("-d", "--no-show-raw-insn", *mode, f"--start-address=0x{awal:x}",
+                           f"--stop-address=0x{akhir:x}")
             for tujuan in re.findall(r"^\s*[0-9a-f]+:\s+\S+\s+(?:0x)?([0-9a-f]+)\b", kode, re.MULTILINE):
                 dipanggil += int(tujuan, 16) in self.gagal
         self.assertGreater(dipanggil, 0, "no function of persegi's own checks its stack guard")
