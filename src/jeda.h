@@ -1,4 +1,11 @@
 #pragma once
 
-// Holds the console open until a key is pressed.
-void jeda();
+#include <iosfwd>
+
+// Holds the console open until a key is pressed. Where the key comes from
+// standard input rather than a console, it is the next byte of `masuk`.
+void jeda(std::istream& masuk);
+
+// Leaves standard input, when it is a file, just past what `masuk` used,
+// for the next program that reads it.
+void kembalikan_sisa(std::istream& masuk);

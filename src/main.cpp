@@ -6,29 +6,22 @@
 #include <cstring>
 #include <iostream>
 
-namespace {
-
-// A lost write must not end in success (coreutils' close_stdout does the same).
-int lapor_gagal_tulis(int sebab)
-{
-    std::cerr << teks::pesan_gagal_tulis << std::strerror(sebab) << std::endl;
-    return 1;
-}
-
-} // namespace
-
 int main()
 {
     // Off stdio, the streams use the descriptors themselves, and a read that
     // fails marks std::cin bad instead of passing for the end of input.
     std::ios_base::sync_with_stdio(false);
     const int status = jalankan_dialog(std::cin, std::cout, std::cerr);
-    if (!std::cout) {
-        return lapor_gagal_tulis(errno); // nothing to hold the console open for
+    if (std::cout) {
+        jeda(std::cin); // nothing to hold the console open for otherwise
     }
-    jeda();
-    if (!std::cout.flush()) {
-        return lapor_gagal_tulis(errno);
+    // A lost write must not end in success (coreutils' close_stdout does the same).
+    const bool tertulis = static_cast<bool>(std::cout.flush());
+    const int sebab     = errno;
+    kembalikan_sisa(std::cin);
+    if (!tertulis) {
+        std::cerr << teks::pesan_gagal_tulis << std::strerror(sebab) << std::endl;
+        return 1;
     }
     return status;
 }

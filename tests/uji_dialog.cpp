@@ -81,6 +81,10 @@ TEST(dialog, menjawab_setiap_masukan)
         {"-0.5\n", prompt, tidak_valid, 1},
         {"+0,25", prompt, tidak_valid, 1},
         {"7,0\n", prompt, tidak_valid, 1},
+        // Both ends of the digits, behind either mark.
+        {"5.9\n", prompt, tidak_valid, 1},
+        {"-1,9\n", prompt, tidak_valid, 1},
+        {"3.0\n", prompt, tidak_valid, 1},
         {"46341.5\n", prompt, tidak_valid, 1},
         {"99999999999.5\n", prompt, tidak_valid, 1},
         {"-99999999999,5\n", prompt, tidak_valid, 1},

@@ -3,6 +3,9 @@
 Usage: uji_program.py [EMULATOR...] PROGRAM
 """
 import os
+import resource
+import shlex
+import signal
 import subprocess
 import sys
 import tempfile
@@ -67,6 +70,40 @@ class Program(unittest.TestCase):
                 hasil = jalankan(masukan, stdout=penuh)
                 self.assertEqual(hasil.stderr, layar(f"Gagal menulis keluaran: {sebab}\n"))
                 self.assertEqual(hasil.returncode, 1)
+
+    @unittest.skipUnless(os.name == "posix" and not WINDOWS, "a file size limit")
+    def test_gagal_menulis_di_akhir(self):
+        # The dialogue's lines fit, then the file may grow no more: a write
+        # cut at the pause's text or at the very last line end still fails.
+        utuh = hasil_untuk(5, 20, 25)
+        tanpa_jeda = len(utuh) - len(transkrip.jeda())
+        for batas in (tanpa_jeda, len(utuh) - 1):
+            def batasi(batas=batas):
+                signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # EFBIG rather than death
+                resource.setrlimit(resource.RLIMIT_FSIZE, (batas, batas))
+
+            with self.subTest(batas=batas), tempfile.TemporaryFile() as keluaran:
+                hasil = jalankan(b"5\n", stdout=keluaran, preexec_fn=batasi)
+                self.assertEqual(hasil.stderr, layar("Gagal menulis keluaran: File too large\n"))
+                self.assertEqual(hasil.returncode, 1)
+                keluaran.seek(0)
+                self.assertEqual(keluaran.read(), utuh[:batas])
+
+    @unittest.skipUnless(os.name == "posix" and not WINDOWS, "a file read in turn by POSIX programs")
+    def test_berkas_dibaca_bergiliran(self):
+        # Each run uses the number and one byte more, the pause's; the next
+        # program reading the file starts right after them.
+        program = shlex.join(PERINTAH)
+        tabel = [("three runs", f"{program}; {program}; {program}", b"5\n7\n-3\n",
+                  hasil_untuk(5, 20, 25) + hasil_untuk(7, 28, 49) + hasil_untuk(-3, -12, 9)),
+                 ("then cat", f"{program}; cat", b"5\nsisa\n", hasil_untuk(5, 20, 25) + b"sisa\n"),
+                 ("the rest of the line", f"{program}; cat", b"5 x\nsisa\n", hasil_untuk(5, 20, 25) + b"x\nsisa\n")]
+        for nama, perintah, masukan, keluaran in tabel:
+            with self.subTest(nama), tempfile.TemporaryFile() as berkas:
+                berkas.write(masukan)
+                berkas.seek(0)
+                hasil = subprocess.run(["sh", "-c", perintah], stdin=berkas, capture_output=True, timeout=60, check=False)
+                self.periksa(hasil, keluaran)
 
     @unittest.skipUnless(os.name == "posix" and not WINDOWS, "POSIX descriptors")
     def test_gagal_membaca(self):

@@ -33,16 +33,18 @@ PS1 = b"uji$ "
 class Terminal:
     """A program with a pseudo-terminal as its controlling terminal."""
 
-    def __init__(self, perintah=(PROGRAM,), env=None):
+    def __init__(self, perintah=(PROGRAM,), env=None, abaikan=(), pass_fds=()):
         self.induk, self.anak = os.openpty()
         self.layar = b""
 
         def jadikan_terminal_pengendali():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            for sinyal in abaikan:  # as a parent that ignores them would start it
+                signal.signal(sinyal, signal.SIG_IGN)
 
         self.proses = subprocess.Popen(list(perintah), stdin=self.anak, stdout=self.anak, stderr=self.anak,
-                                       preexec_fn=jadikan_terminal_pengendali, env=env)
+                                       preexec_fn=jadikan_terminal_pengendali, env=env, pass_fds=pass_fds)
 
     def tunggu(self, teks, sejak=0, batas=30.0):
         """Reads the screen until it holds `teks` at or after `sejak`; returns where `teks` ends."""
@@ -59,6 +61,16 @@ class Terminal:
 
     def pengaturan(self):
         return termios.tcgetattr(self.anak)
+
+    def belum_dibaca(self):
+        """Bytes left in the terminal's input queue. Only out of line mode does
+        the count include a line without its end."""
+        mentah = termios.tcgetattr(self.anak)
+        mentah[3] &= ~termios.ICANON
+        termios.tcsetattr(self.anak, termios.TCSANOW, mentah)
+        jumlah = bytearray(4)
+        fcntl.ioctl(self.anak, termios.FIONREAD, jumlah)
+        return int.from_bytes(jumlah, sys.byteorder)
 
     def selesai(self):
         status = self.proses.wait(timeout=30)
@@ -80,31 +92,91 @@ class Terminal:
 
 
 class UjiTerminal(unittest.TestCase):
-    def setUp(self):
-        self.t = Terminal()
-        self.addCleanup(self.t.tutup)
-        self.t.tunggu(PROMPT)
-        self.semula = self.t.pengaturan()
-        self.t.ketik(b"5\r")
-        self.t.tunggu(JEDA)
+    def sampai_jeda(self, jawaban=b"5\r", abaikan=()):
+        """A program on a terminal of its own, answered, in its pause."""
+        t = Terminal(abaikan=abaikan)
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        self.semula = t.pengaturan()
+        t.ketik(jawaban)
+        t.tunggu(JEDA)
+        return t
+
+    def selesai_dengan_terminal_semula(self, t):
+        self.assertEqual(t.selesai(), 0)
+        self.assertEqual(t.pengaturan(), self.semula)
+        self.assertEqual(t.belum_dibaca(), 0, "part of the key is left for the shell")
 
     def test_angka_tergema_dan_jeda_menunggu_satu_tombol(self):
-        self.assertEqual(self.t.layar,
+        t = self.sampai_jeda()
+        self.assertEqual(t.layar,
                          PROMPT + b"5\r\n\r\n"
                          b"Sisi            = 5\r\n\r\n"
                          b"Keliling        = 20\r\n\r\n"
                          b"Luas            = 25\r\n\r\n" + JEDA)
         time.sleep(0.5)
-        self.assertIsNone(self.t.proses.poll(), "the pause did not wait for a key")
-        self.t.ketik(b"x")  # one key, no Enter
-        self.assertEqual(self.t.selesai(), 0)
-        self.assertTrue(self.t.layar.endswith(JEDA + b"\r\n"), self.t.layar)  # the key is not echoed
-        self.assertEqual(self.t.pengaturan(), self.semula)
+        self.assertIsNone(t.proses.poll(), "the pause did not wait for a key")
+        t.ketik(b"x")  # one key, no Enter
+        self.selesai_dengan_terminal_semula(t)
+        self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # the key is not echoed
+
+    def test_satu_tombol_utuh(self):
+        # What one press sends, all at once, as a terminal sends it.
+        tabel = [("up arrow", b"\x1b[A"), ("F5", b"\x1b[15~"), ("F1", b"\x1bOP"),
+                 ("ctrl+shift+right", b"\x1b[1;6C"), ("Esc alone", b"\x1b"),
+                 ("é", "é".encode()), ("€", "€".encode()), ("emoji", "\U0001F600".encode())]
+        for nama, tombol in tabel:
+            with self.subTest(nama):
+                t = self.sampai_jeda()
+                t.ketik(tombol)
+                self.selesai_dengan_terminal_semula(t)
+                self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
+
+    def test_sisa_baris_jawaban_bukan_tombol(self):
+        t = self.sampai_jeda(b"5 x\r")
+        time.sleep(0.5)
+        self.assertIsNone(t.proses.poll(), "the rest of the answer's line ended the pause")
+        t.ketik(b"y")
+        self.selesai_dengan_terminal_semula(t)
+
+    def test_tombol_tepat_sesudah_enter(self):
+        # Typed before the pause shows: it counts, and no other key is needed.
+        t = Terminal()
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        self.semula = t.pengaturan()
+        t.ketik(b"5\rx")
+        self.selesai_dengan_terminal_semula(t)
 
     def test_ctrl_c_memulihkan_terminal(self):
-        self.t.ketik(b"\x03")
-        self.assertEqual(self.t.selesai(), -signal.SIGINT)
-        self.assertEqual(self.t.pengaturan(), self.semula)
+        t = self.sampai_jeda()
+        t.ketik(b"\x03")
+        self.assertEqual(t.selesai(), -signal.SIGINT)
+        self.assertEqual(t.pengaturan(), self.semula)
+
+    def test_sinyal_yang_diabaikan_tetap_diabaikan(self):
+        # The key that would send the signal, and the signal the parent ignores.
+        tabel = [("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT),
+                 ("Ctrl-Z", b"\x1a", signal.SIGTSTP)]
+        for nama, kunci, sinyal in tabel:
+            with self.subTest(nama):
+                t = self.sampai_jeda(abaikan=(sinyal,))
+                t.ketik(kunci)
+                time.sleep(0.5)
+                self.assertIsNone(t.proses.poll(), f"{nama} ended the pause")
+                self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
+                self.assertEqual(t.pengaturan()[3] & (termios.ICANON | termios.ECHO), 0, "one-key mode kept")
+                t.ketik(b"x")
+                self.selesai_dengan_terminal_semula(t)
+
+    def test_sinyal_akhir_dari_luar(self):
+        # Sent from outside, as a parent that ignores none of them would.
+        for sinyal in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal.Signals(sinyal).name):
+                t = self.sampai_jeda()
+                t.proses.send_signal(sinyal)
+                self.assertEqual(t.selesai(), -sinyal)
+                self.assertEqual(t.pengaturan(), self.semula)
 
 
 # Once the shell has the stopped program back: bg, then wait in the shell
@@ -130,14 +202,20 @@ class UjiKendaliPekerjaan(unittest.TestCase):
         return t
 
     def test_ctrl_z_lalu_fg(self):
-        # The shell, and what is typed and awaited between the stop and fg.
-        tabel = [("bash, fg at once", BASH, []),
-                 ("bash, bg, stopped again, then fg", BASH, [(BG_SAMPAI_BERHENTI, b"lagi 2\r\n")]),
-                 ("dash, fg at once", DASH, [])]
-        for nama, shell, sebelum_fg in tabel:
+        program = shlex.quote(PROGRAM)
+        # Under sh -c the shell sees sh stop, and may take the terminal back
+        # before the program has given its settings back.
+        di_bawah_sh = f"sh -c '{program}; echo persegi=$?'"
+        # The shell, the command, what is typed and awaited between the stop
+        # and fg, and what shows after the key.
+        tabel = [("bash, fg at once", BASH, program, [], b""),
+                 ("bash, bg, stopped again, then fg", BASH, program, [(BG_SAMPAI_BERHENTI, b"lagi 2\r\n")], b""),
+                 ("bash, under sh -c", BASH, di_bawah_sh, [], b"persegi=0\r\n"),
+                 ("dash, fg at once", DASH, program, [], b"")]
+        for nama, shell, baris_perintah, sebelum_fg, ekor in tabel:
             with self.subTest(nama):
                 t = self.mulai_shell(shell)
-                t.ketik(shlex.quote(PROGRAM).encode() + b"\r")
+                t.ketik(baris_perintah.encode() + b"\r")
                 t.tunggu(PROMPT)
                 semula = t.pengaturan()
                 t.ketik(b"5\r")
@@ -161,36 +239,101 @@ class UjiKendaliPekerjaan(unittest.TestCase):
                 sejak = len(t.layar)
                 t.ketik(b"x")
                 t.tunggu(PS1, sejak)
-                self.assertEqual(t.layar[sejak:], b"\r\n" + PS1)  # one key ended it, unechoed
+                self.assertEqual(t.layar[sejak:], b"\r\n" + ekor + PS1)  # one key ended it, unechoed
                 t.ketik(b'echo "status=$?"\r')
                 status = t.tunggu(b"\r\nstatus=", sejak)
-                self.assertEqual(t.layar[status:t.tunggu(b"\r\n", status)], b"0\r\n")
+                akhir = t.tunggu(b"\r\n", status)  # before t.layar is read: it grows
+                self.assertEqual(t.layar[status:akhir], b"0\r\n")
                 self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
 
 
+# A shell in miniature, leader of the terminal's session, that runs the
+# program as a job of its own and takes orders from a pipe, the descriptor
+# its first argument names:
+# "z" takes the terminal back first and only then stops the job, as a shell
+# does that sees a parent of the program stop before the program itself; "fg"
+# gives the terminal back and continues it. It reports on the terminal.
+SHELL_KECIL = r"""
+import os, signal, sys
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+anak = os.fork()
+if anak == 0:
+    os.setpgid(0, 0)
+    os.tcsetpgrp(0, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    os.execv(sys.argv[2], sys.argv[2:])
+os.setpgid(anak, anak)
+perintah = os.fdopen(int(sys.argv[1]))
+for baris in perintah:
+    if baris == "z\n":
+        os.tcsetpgrp(0, os.getpgrp())
+        os.kill(anak, signal.SIGTSTP)
+        _, status = os.waitpid(anak, os.WUNTRACED)
+        print("berhenti oleh", signal.Signals(os.WSTOPSIG(status)).name, flush=True)
+    elif baris == "fg\n":
+        os.tcsetpgrp(0, anak)
+        os.kill(anak, signal.SIGCONT)
+        _, status = os.waitpid(anak, 0)
+        os.tcsetpgrp(0, os.getpgrp())
+        print("status", os.waitstatus_to_exitcode(status), flush=True)
+"""
+
+
+class UjiBerhentiDiLatarBelakang(unittest.TestCase):
+    def test_ctrl_z_setelah_shell_mengambil_terminal(self):
+        baca, tulis = os.pipe()
+        t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], pass_fds=(baca,))
+        os.close(baca)
+        perintah = os.fdopen(tulis, "w")
+        self.addCleanup(perintah.close)
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        semula = t.pengaturan()
+        t.ketik(b"5\r")
+        t.tunggu(JEDA)
+
+        perintah.write("z\n")
+        perintah.flush()
+        # Stopped by the Ctrl-Z, not by touching a terminal no longer its own.
+        t.tunggu(b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
+
+        sejak = len(t.layar)
+        perintah.write("fg\n")
+        perintah.flush()
+        t.tunggu(b"\r\n" + JEDA, sejak)
+        t.ketik(b"x")
+        t.tunggu(b"status 0\r\n", sejak)
+        self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+
+
+def baca_sampai_habis(berkas, batas=30.0):
+    """Reads a pipe to its end, failing if that takes longer than `batas` seconds."""
+    isi = b""
+    akhir = time.monotonic() + batas
+    while True:
+        sisa = akhir - time.monotonic()
+        if sisa <= 0 or not select.select([berkas], [], [], sisa)[0]:
+            raise AssertionError(f"still waiting after {batas} s; output: {isi!r}")
+        if not (potongan := os.read(berkas.fileno(), 4096)):
+            return isi
+        isi += potongan
+
+
 class UjiPipa(unittest.TestCase):
-    def test_jeda_menunggu_bita_berikutnya(self):
-        proses = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.addCleanup(proses.stdout.close)
-        self.addCleanup(proses.stdin.close)
-        self.addCleanup(lambda: proses.poll() is None and (proses.kill(), proses.wait()))
-        proses.stdin.write(b"5\n")
-        proses.stdin.flush()
-        keluaran = b""
-        akhir = time.monotonic() + 30
-        while JEDA not in keluaran:
-            sisa = akhir - time.monotonic()
-            if sisa <= 0 or not select.select([proses.stdout], [], [], sisa)[0]:
-                self.fail(f"the pause never showed; output: {keluaran!r}")
-            potongan = os.read(proses.stdout.fileno(), 4096)
-            self.assertTrue(potongan, f"output ended before the pause: {keluaran!r}")
-            keluaran += potongan
-        time.sleep(0.5)
-        self.assertIsNone(proses.poll(), "the pause did not wait for a byte")
-        proses.stdin.write(b"x")
-        proses.stdin.flush()
-        self.assertEqual(proses.wait(timeout=30), 0)
-        self.assertEqual(keluaran + proses.stdout.read(), transkrip.transkrip(5, 20, 25))
+    def test_jeda_mengambil_bita_berikutnya(self):
+        # The writer keeps the pipe open: the byte after the number, read
+        # ahead with it, is the pause's byte, and nothing more is awaited.
+        for masukan in (b"5\n", b"5\nx", b"5 lagi\n"):
+            with self.subTest(masukan=masukan):
+                proses = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+                self.addCleanup(proses.stdout.close)
+                self.addCleanup(proses.stdin.close)
+                self.addCleanup(lambda p=proses: p.poll() is None and (p.kill(), p.wait()))
+                proses.stdin.write(masukan)
+                proses.stdin.flush()
+                self.assertEqual(baca_sampai_habis(proses.stdout), transkrip.transkrip(5, 20, 25))
+                self.assertEqual(proses.wait(timeout=30), 0)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,128 @@
+#include "terminal.h"
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <iostream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+termios semula{};      // the terminal as we found it
+termios satu_tombol{}; // one key, no Enter, no echo
+std::string_view teks_jeda;
+constexpr std::array sinyal_akhir{SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+std::array<struct sigaction, sinyal_akhir.size()> lama_akhir{};
+struct sigaction lama_tstp {};
+sigset_t topeng{}; // the signal mask as we found it
+
+sigset_t hanya(int sinyal)
+{
+    sigset_t himpunan{};
+    sigemptyset(&himpunan);
+    sigaddset(&himpunan, sinyal);
+    return himpunan;
+}
+
+void tangani(int sinyal, void (*penangan)(int), struct sigaction* lama = nullptr)
+{
+    struct sigaction baru {};
+    baru.sa_handler = penangan;
+    baru.sa_flags   = SA_RESTART; // a write cut short by Ctrl-Z must not fail
+    sigemptyset(&baru.sa_mask);
+    sigaction(sinyal, &baru, lama);
+}
+
+// The shell may have taken the terminal back before a Ctrl-Z reaches us (it
+// sees only its own child stop, and that may be a parent of ours). A change
+// from the background would then stop us on SIGTTOU, for good: nobody knows
+// to continue us. Ignoring SIGTTOU lets the change through.
+void kembalikan_terminal()
+{
+    struct sigaction lama {};
+    tangani(SIGTTOU, SIG_IGN, &lama);
+    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &semula));
+    sigaction(SIGTTOU, &lama, nullptr);
+}
+
+// Ended during the pause: give the terminal back, then die of the same signal.
+extern "C" void pulihkan_lalu_akhiri(int sinyal)
+{
+    kembalikan_terminal();
+    tangani(sinyal, SIG_DFL);
+    static_cast<void>(std::raise(sinyal)); // delivered once we return
+}
+
+// Ctrl-Z: stop with the terminal as we found it, as the shell expects. On fg
+// take one-key mode back and say again what we wait for, on a line of its own.
+extern "C" void berhenti_sementara(int /*sinyal*/)
+{
+    const int galat = errno;
+    kembalikan_terminal();
+    const sigset_t tstp = hanya(SIGTSTP);
+    tangani(SIGTSTP, SIG_DFL);
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+    static_cast<void>(std::raise(SIGTSTP)); // stopped here until SIGCONT
+    sigprocmask(SIG_BLOCK, &tstp, nullptr); // a new Ctrl-Z waits until we return
+    tangani(SIGTSTP, berhenti_sementara);
+    // After bg this stops us on SIGTTOU, and completes on fg.
+    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
+    // Nothing to do here about a failed write; fortified glibc wants its result taken.
+    if (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks_jeda.data(), teks_jeda.size()) < 0) {
+    }
+    errno = galat;
+}
+
+// A signal our parent ignores stays ignored, as it asked (nohup, trap '').
+void tangani_kecuali_diabaikan(int sinyal, void (*penangan)(int), struct sigaction& lama)
+{
+    sigaction(sinyal, nullptr, &lama);
+    if (lama.sa_handler != SIG_IGN) {
+        tangani(sinyal, penangan);
+    }
+}
+
+} // namespace
+
+bool terminal_satu_tombol(std::string_view teks)
+{
+    if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &semula) != 0) {
+        return false;
+    }
+    teks_jeda = teks;
+    // Ctrl-Z waits until the text is out, so that it shows once, whole.
+    const sigset_t tstp = hanya(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &tstp, &topeng);
+    for (std::size_t i = 0; i < sinyal_akhir.size(); ++i) {
+        tangani_kecuali_diabaikan(sinyal_akhir[i], pulihkan_lalu_akhiri, lama_akhir[i]);
+    }
+    tangani_kecuali_diabaikan(SIGTSTP, berhenti_sementara, lama_tstp);
+    // Switch before the text shows, and without flushing, so a key pressed
+    // at once, even before Enter's line was read, is neither echoed nor lost.
+    satu_tombol = semula;
+    satu_tombol.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    satu_tombol.c_cc[VMIN]  = 1;
+    satu_tombol.c_cc[VTIME] = 0;
+    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
+    std::cout << teks << std::flush;
+    sigprocmask(SIG_SETMASK, &topeng, nullptr);
+    return true;
+}
+
+void terminal_tahan_berhenti()
+{
+    const sigset_t tstp = hanya(SIGTSTP);
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+}
+
+void terminal_pulihkan()
+{
+    terminal_tahan_berhenti();
+    kembalikan_terminal();
+    sigaction(SIGTSTP, &lama_tstp, nullptr);
+    for (std::size_t i = 0; i < sinyal_akhir.size(); ++i) {
+        sigaction(sinyal_akhir[i], &lama_akhir[i], nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &topeng, nullptr);
+}
