@@ -14,6 +14,32 @@
 
 namespace {
 
+// Waits for the terminal to hold something, then takes it. A read that
+// waited itself would, once a shell has taken the terminal back before our
+// Ctrl-Z handler could run, go on to take what is typed for the shell; each
+// read that does not wait is checked anew for whether the terminal is ours.
+bool ambil_satu_bita(std::array<char, 1>& bita)
+{
+    pollfd masukan{STDIN_FILENO, POLLIN, 0};
+    for (;;) {
+        const int siap = poll(&masukan, 1, -1);
+        if (siap < 0 && errno == EINTR) {
+            continue;
+        }
+        if (siap < 0 || (masukan.revents & POLLIN) == 0 || (masukan.revents & POLLHUP) != 0) {
+            return false; // the terminal gone
+        }
+        const ssize_t dibaca = read(STDIN_FILENO, bita.data(), bita.size());
+        if (dibaca == 1) {
+            return true;
+        }
+        if (dibaca < 0 && errno != EINTR) {
+            return false;
+        }
+        // Nothing: another reader took it while we were stopped.
+    }
+}
+
 // One key press is all the terminal sends for it at once: an arrow or F5 is
 // an escape sequence, é two bytes. After the first byte, whatever follows
 // within a tenth of a second is the same key, so nothing of it is left for
@@ -21,18 +47,16 @@ namespace {
 // parsing, because no table of sequences covers every terminal.
 void tunggu_satu_tombol()
 {
-    constexpr std::size_t muat_satu_tombol = 64; // longer than any key's sequence
-    std::array<char, muat_satu_tombol> tombol{};
-    ssize_t dibaca = 0;
-    while ((dibaca = read(STDIN_FILENO, tombol.data(), 1)) < 0 && errno == EINTR) {
-    }
-    if (dibaca != 1) {
-        return; // end of input, or the terminal gone
+    std::array<char, 1> pertama{};
+    if (!ambil_satu_bita(pertama)) {
+        return;
     }
     terminal_tahan_berhenti();
+    constexpr std::size_t muat_satu_tombol = 64; // longer than any key's sequence
+    std::array<char, muat_satu_tombol> sisa{};
     pollfd masukan{STDIN_FILENO, POLLIN, 0};
     constexpr int sepersepuluh_detik = 100;
-    while (poll(&masukan, 1, sepersepuluh_detik) > 0 && read(STDIN_FILENO, tombol.data(), tombol.size()) > 0) {
+    while (poll(&masukan, 1, sepersepuluh_detik) > 0 && read(STDIN_FILENO, sisa.data(), sisa.size()) > 0) {
     }
 }
 

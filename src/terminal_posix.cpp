@@ -15,6 +15,7 @@ std::string_view teks_jeda;
 constexpr std::array sinyal_akhir{SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 std::array<struct sigaction, sinyal_akhir.size()> lama_akhir{};
 struct sigaction lama_tstp {};
+struct sigaction lama_cont {};
 sigset_t topeng{}; // the signal mask as we found it
 
 sigset_t hanya(int sinyal)
@@ -25,13 +26,22 @@ sigset_t hanya(int sinyal)
     return himpunan;
 }
 
-void tangani(int sinyal, void (*penangan)(int), struct sigaction* lama = nullptr)
+void tangani(int sinyal, void (*penangan)(int), struct sigaction* lama = nullptr, int tahan = 0)
 {
     struct sigaction baru {};
     baru.sa_handler = penangan;
     baru.sa_flags   = SA_RESTART; // a write cut short by Ctrl-Z must not fail
     sigemptyset(&baru.sa_mask);
+    if (tahan != 0) {
+        sigaddset(&baru.sa_mask, tahan); // waits until the handler is done
+    }
     sigaction(sinyal, &baru, lama);
+}
+
+bool tertunda(int sinyal)
+{
+    sigset_t himpunan{};
+    return sigpending(&himpunan) == 0 && sigismember(&himpunan, sinyal) == 1;
 }
 
 // The shell may have taken the terminal back before a Ctrl-Z reaches us (it
@@ -54,32 +64,48 @@ extern "C" void pulihkan_lalu_akhiri(int sinyal)
     static_cast<void>(std::raise(sinyal)); // delivered once we return
 }
 
-// Ctrl-Z: stop with the terminal as we found it, as the shell expects. On fg
-// take one-key mode back and say again what we wait for, on a line of its own.
+// Ctrl-Z: stop with the terminal as we found it, as the shell expects.
+// SIGCONT waits meanwhile: if fg has come already, stopping now would be
+// for good, as nobody would continue us again.
 extern "C" void berhenti_sementara(int /*sinyal*/)
 {
     const int galat = errno;
     kembalikan_terminal();
-    const sigset_t tstp = hanya(SIGTSTP);
     tangani(SIGTSTP, SIG_DFL);
-    sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-    static_cast<void>(std::raise(SIGTSTP)); // stopped here until SIGCONT
-    sigprocmask(SIG_BLOCK, &tstp, nullptr); // a new Ctrl-Z waits until we return
-    tangani(SIGTSTP, berhenti_sementara);
-    // After bg this stops us on SIGTTOU, and completes on fg.
-    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
-    // Nothing to do here about a failed write; fortified glibc wants its result taken.
-    if (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks_jeda.data(), teks_jeda.size()) < 0) {
+    if (!tertunda(SIGCONT)) {
+        const sigset_t tstp = hanya(SIGTSTP);
+        sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+        static_cast<void>(std::raise(SIGTSTP)); // stopped here until SIGCONT
+        sigprocmask(SIG_BLOCK, &tstp, nullptr); // a new Ctrl-Z waits until we return
+    }
+    tangani(SIGTSTP, berhenti_sementara, nullptr, SIGCONT);
+    errno = galat;
+}
+
+// Continued, whether our Ctrl-Z handler ran or fg came before it could: if
+// someone has changed the terminal meanwhile (a shell gives itself its own
+// settings back), take one-key mode back and say again, on a line of its
+// own, what we wait for.
+extern "C" void lanjutkan(int /*sinyal*/)
+{
+    const int galat = errno;
+    termios kini{};
+    if (tcgetattr(STDIN_FILENO, &kini) == 0 && (kini.c_lflag & (ICANON | ECHO)) != 0) {
+        // After bg this stops us on SIGTTOU, and completes on fg.
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
+        // Nothing to do here about a failed write; fortified glibc wants its result taken.
+        if (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks_jeda.data(), teks_jeda.size()) < 0) {
+        }
     }
     errno = galat;
 }
 
 // A signal our parent ignores stays ignored, as it asked (nohup, trap '').
-void tangani_kecuali_diabaikan(int sinyal, void (*penangan)(int), struct sigaction& lama)
+void tangani_kecuali_diabaikan(int sinyal, void (*penangan)(int), struct sigaction& lama, int tahan = 0)
 {
     sigaction(sinyal, nullptr, &lama);
     if (lama.sa_handler != SIG_IGN) {
-        tangani(sinyal, penangan);
+        tangani(sinyal, penangan, nullptr, tahan);
     }
 }
 
@@ -97,12 +123,13 @@ bool terminal_satu_tombol(std::string_view teks)
     for (std::size_t i = 0; i < sinyal_akhir.size(); ++i) {
         tangani_kecuali_diabaikan(sinyal_akhir[i], pulihkan_lalu_akhiri, lama_akhir[i]);
     }
-    tangani_kecuali_diabaikan(SIGTSTP, berhenti_sementara, lama_tstp);
+    tangani_kecuali_diabaikan(SIGTSTP, berhenti_sementara, lama_tstp, SIGCONT);
+    tangani(SIGCONT, lanjutkan, &lama_cont, SIGTSTP);
     // Switch before the text shows, and without flushing, so a key pressed
     // at once, even before Enter's line was read, is neither echoed nor lost.
     satu_tombol = semula;
     satu_tombol.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    satu_tombol.c_cc[VMIN]  = 1;
+    satu_tombol.c_cc[VMIN]  = 0; // a read takes what is there and never waits
     satu_tombol.c_cc[VTIME] = 0;
     static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
     std::cout << teks << std::flush;
@@ -121,6 +148,7 @@ void terminal_pulihkan()
     terminal_tahan_berhenti();
     kembalikan_terminal();
     sigaction(SIGTSTP, &lama_tstp, nullptr);
+    sigaction(SIGCONT, &lama_cont, nullptr);
     for (std::size_t i = 0; i < sinyal_akhir.size(); ++i) {
         sigaction(sinyal_akhir[i], &lama_akhir[i], nullptr);
     }

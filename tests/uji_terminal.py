@@ -248,13 +248,12 @@ class UjiKendaliPekerjaan(unittest.TestCase):
 
 
 # A shell in miniature, leader of the terminal's session, that runs the
-# program as a job of its own and takes orders from a pipe, the descriptor
-# its first argument names:
-# "z" takes the terminal back first and only then stops the job, as a shell
-# does that sees a parent of the program stop before the program itself; "fg"
-# gives the terminal back and continues it. It reports on the terminal.
+# program as a job of its own and takes orders, one per line, from a pipe
+# whose descriptor its first argument names. It can do what a shell does,
+# in any order, so that each order of events a busy machine may bring about
+# can be made certain. It reports on the terminal.
 SHELL_KECIL = r"""
-import os, signal, sys
+import os, signal, sys, termios
 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
 anak = os.fork()
 if anak == 0:
@@ -263,48 +262,88 @@ if anak == 0:
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execv(sys.argv[2], sys.argv[2:])
 os.setpgid(anak, anak)
-perintah = os.fdopen(int(sys.argv[1]))
-for baris in perintah:
-    if baris == "z\n":
+for perintah in os.fdopen(int(sys.argv[1])):
+    kata = perintah.split()
+    if kata[0] == "ambil":  # the terminal back to the shell, no signal sent
         os.tcsetpgrp(0, os.getpgrp())
-        os.kill(anak, signal.SIGTSTP)
+        print("terminal diambil", flush=True)
+    elif kata[0] == "masak":  # the shell's own settings back, as bash does
+        mode = termios.tcgetattr(0)
+        mode[3] |= termios.ICANON | termios.ECHO
+        termios.tcsetattr(0, termios.TCSANOW, mode)
+    elif kata[0] == "kirim":
+        os.kill(anak, signal.Signals[kata[1]])
+    elif kata[0] == "tunggu":
         _, status = os.waitpid(anak, os.WUNTRACED)
-        print("berhenti oleh", signal.Signals(os.WSTOPSIG(status)).name, flush=True)
-    elif baris == "fg\n":
+        if os.WIFSTOPPED(status):
+            print("berhenti oleh", signal.Signals(os.WSTOPSIG(status)).name, flush=True)
+        else:
+            print("status", os.waitstatus_to_exitcode(status), flush=True)
+    elif kata[0] == "baca":  # a line typed for the shell, its Enter made a line end
+        baris = b""
+        while not baris.endswith(b"\n"):
+            baris += os.read(0, 1)
+        print("terbaca", baris, flush=True)
+    elif kata[0] == "fg":
         os.tcsetpgrp(0, anak)
         os.kill(anak, signal.SIGCONT)
-        _, status = os.waitpid(anak, 0)
-        os.tcsetpgrp(0, os.getpgrp())
-        print("status", os.waitstatus_to_exitcode(status), flush=True)
 """
 
 
-class UjiBerhentiDiLatarBelakang(unittest.TestCase):
-    def test_ctrl_z_setelah_shell_mengambil_terminal(self):
+class UjiShellMendahului(unittest.TestCase):
+    """The shell takes the terminal back before the program has seen its Ctrl-Z."""
+
+    def setUp(self):
         baca, tulis = os.pipe()
-        t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], pass_fds=(baca,))
+        self.t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], pass_fds=(baca,))
         os.close(baca)
-        perintah = os.fdopen(tulis, "w")
-        self.addCleanup(perintah.close)
-        self.addCleanup(t.tutup)
-        t.tunggu(PROMPT)
-        semula = t.pengaturan()
-        t.ketik(b"5\r")
-        t.tunggu(JEDA)
+        self.perintah = os.fdopen(tulis, "w")
+        self.addCleanup(self.perintah.close)
+        self.addCleanup(self.t.tutup)
+        self.t.tunggu(PROMPT)
+        self.semula = self.t.pengaturan()
+        self.t.ketik(b"5\r")
+        self.t.tunggu(JEDA)
 
-        perintah.write("z\n")
-        perintah.flush()
+    def suruh(self, *perintah, jawaban=None):
+        sejak = len(self.t.layar)
+        self.perintah.write("".join(p + "\n" for p in perintah))
+        self.perintah.flush()
+        if jawaban is not None:
+            self.t.tunggu(jawaban, sejak)
+
+    def fg_lalu_tombol(self, jeda_lagi=True):
+        sejak = len(self.t.layar)
+        self.suruh("fg")
+        if jeda_lagi:
+            self.t.tunggu(b"\r\n" + JEDA, sejak)
+        self.assertEqual(self.t.pengaturan()[3] & (termios.ICANON | termios.ECHO), 0, "one-key mode again")
+        self.t.ketik(b"x")
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_ctrl_z_dari_latar_belakang(self):
         # Stopped by the Ctrl-Z, not by touching a terminal no longer its own.
-        t.tunggu(b"berhenti oleh SIGTSTP\r\n")
-        self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
+        self.suruh("ambil", "kirim SIGTSTP", "tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.fg_lalu_tombol()
 
-        sejak = len(t.layar)
-        perintah.write("fg\n")
-        perintah.flush()
-        t.tunggu(b"\r\n" + JEDA, sejak)
-        t.ketik(b"x")
-        t.tunggu(b"status 0\r\n", sejak)
-        self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+    def test_yang_diketik_untuk_shell_tetap_untuk_shell(self):
+        # The program has not yet run since the shell took the terminal: what
+        # is typed now is the shell's, and touching it stops the program.
+        self.suruh("ambil", jawaban=b"terminal diambil\r\n")
+        self.t.ketik(b"fg\r")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTTIN\r\n")
+        self.suruh("baca", jawaban=b"terbaca b'fg\\n'\r\n")
+        self.fg_lalu_tombol(jeda_lagi=False)
+
+    def test_fg_sebelum_ctrl_z_sampai(self):
+        # Held (as a busy machine may hold it) from before the Ctrl-Z until
+        # after fg, whose SIGCONT cancels the stop: the shell's settings, put
+        # back meanwhile, give way to one-key mode again.
+        self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
+        self.suruh("ambil", "masak", "kirim SIGTSTP")
+        self.fg_lalu_tombol()
 
 
 def baca_sampai_habis(berkas, batas=30.0):
