@@ -18,9 +18,10 @@ namespace {
 // waited itself would, once a shell has taken the terminal back before our
 // Ctrl-Z handler could run, go on to take what is typed for the shell; each
 // read that does not wait is checked anew for whether the terminal is ours.
-bool ambil_satu_bita(std::array<char, 1>& bita)
+bool ambil_satu_bita()
 {
     pollfd masukan{STDIN_FILENO, POLLIN, 0};
+    char bita = 0;
     for (;;) {
         const int siap = poll(&masukan, 1, -1);
         if (siap < 0 && errno == EINTR) {
@@ -29,7 +30,7 @@ bool ambil_satu_bita(std::array<char, 1>& bita)
         if (siap < 0 || (masukan.revents & POLLIN) == 0 || (masukan.revents & POLLHUP) != 0) {
             return false; // the terminal gone
         }
-        const ssize_t dibaca = read(STDIN_FILENO, bita.data(), bita.size());
+        const ssize_t dibaca = read(STDIN_FILENO, &bita, 1);
         if (dibaca == 1) {
             return true;
         }
@@ -47,8 +48,7 @@ bool ambil_satu_bita(std::array<char, 1>& bita)
 // parsing, because no table of sequences covers every terminal.
 void tunggu_satu_tombol()
 {
-    std::array<char, 1> pertama{};
-    if (!ambil_satu_bita(pertama)) {
+    if (!ambil_satu_bita()) {
         return;
     }
     terminal_tahan_berhenti();

@@ -62,6 +62,14 @@ class Terminal:
     def pengaturan(self):
         return termios.tcgetattr(self.anak)
 
+    def jawab_sampai_jeda(self, jawaban=b"5\r"):
+        """Answers the prompt and waits for the pause; returns the settings found before the answer."""
+        self.tunggu(PROMPT)
+        semula = self.pengaturan()
+        self.ketik(jawaban)
+        self.tunggu(JEDA)
+        return semula
+
     def belum_dibaca(self):
         """Bytes left in the terminal's input queue. Only out of line mode does
         the count include a line without its end."""
@@ -96,10 +104,7 @@ class UjiTerminal(unittest.TestCase):
         """A program on a terminal of its own, answered, in its pause."""
         t = Terminal(abaikan=abaikan)
         self.addCleanup(t.tutup)
-        t.tunggu(PROMPT)
-        self.semula = t.pengaturan()
-        t.ketik(jawaban)
-        t.tunggu(JEDA)
+        self.semula = t.jawab_sampai_jeda(jawaban)
         return t
 
     def selesai_dengan_terminal_semula(self, t):
@@ -216,10 +221,7 @@ class UjiKendaliPekerjaan(unittest.TestCase):
             with self.subTest(nama):
                 t = self.mulai_shell(shell)
                 t.ketik(baris_perintah.encode() + b"\r")
-                t.tunggu(PROMPT)
-                semula = t.pengaturan()
-                t.ketik(b"5\r")
-                t.tunggu(JEDA)
+                semula = t.jawab_sampai_jeda()
 
                 t.ketik(b"\x1a")
                 t.tunggu(PS1, t.tunggu(b"Stopped"))
@@ -300,10 +302,7 @@ class UjiShellMendahului(unittest.TestCase):
         self.perintah = os.fdopen(tulis, "w")
         self.addCleanup(self.perintah.close)
         self.addCleanup(self.t.tutup)
-        self.t.tunggu(PROMPT)
-        self.semula = self.t.pengaturan()
-        self.t.ketik(b"5\r")
-        self.t.tunggu(JEDA)
+        self.semula = self.t.jawab_sampai_jeda()
 
     def suruh(self, *perintah, jawaban=None):
         sejak = len(self.t.layar)
