@@ -1,7 +1,7 @@
 """The hardening the release claims, found in the program it ships: the
 stack protector's check in persegi's own functions. The linker's map of the
 very link that made the program names where those functions and the
-protector's failure routine lie, as the program itself is stripped.
+protector's failure routine lie, also when the program is stripped.
 
 Usage: uji_pengerasan.py OBJDUMP PROGRAM MAP
 """
@@ -12,9 +12,10 @@ import unittest
 
 OBJDUMP, PROGRAM, PETA = sys.argv[1:4]
 
-# Where the protector's failure routine is called; on 32-bit Windows every
-# C name carries one more leading underscore.
-GAGAL_PELINDUNG = re.compile(r"_*_stack_chk_fail(_local)?")
+# Where the protector's failure routine is called: linked in, or libc's
+# through the PLT entry the map names with its symbol version; on 32-bit
+# Windows every C name carries one more leading underscore.
+GAGAL_PELINDUNG = re.compile(r"_*_stack_chk_fail(_local)?(@@?[\w.]+)?")
 MULAI = re.compile(r"_*(_start|mainCRTStartup)")
 # What is built from this tree, not taken from a library.
 MILIK_SENDIRI = re.compile(r"persegi\.dir/|libpersegi_inti\.a\(")

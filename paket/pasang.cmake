@@ -1,0 +1,57 @@
+# Install rules: the program, its manual pages and its copyright.
+include(GNUInstallDirs)
+# The pages' date: the newest changelog entry's.
+include(paket/tanggal_rilis.cmake)
+
+# Debian ships manual pages gzipped at -9, and -n keeps the file name and
+# time stamp out of the header, so every build gives the same bytes. gzip
+# compresses in place, hence the copy first, beside the result, since the
+# pages of every language share one name.
+function(persegi_mampatkan sumber hasil)
+    get_filename_component(folder "${hasil}" DIRECTORY)
+    get_filename_component(salinan "${hasil}" NAME_WLE)
+    set(salinan "${folder}/${salinan}")
+    add_custom_command(OUTPUT "${hasil}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${sumber}" "${salinan}"
+        COMMAND gzip -9nf "${salinan}"
+        DEPENDS "${sumber}"
+        VERBATIM)
+endfunction()
+
+# The pages' footer carries the version from project(). They are laid out
+# under man/ as installed, English in man1, Indonesian in id/man1, where man
+# looks under an Indonesian locale.
+configure_file(man/persegi.1 halaman/persegi.1 @ONLY)
+configure_file(man/id/persegi.1 halaman/id/persegi.1 @ONLY)
+set(persegi_man "${CMAKE_CURRENT_BINARY_DIR}/man/man1/persegi.1.gz")
+set(persegi_man_id "${CMAKE_CURRENT_BINARY_DIR}/man/id/man1/persegi.1.gz")
+persegi_mampatkan("${CMAKE_CURRENT_BINARY_DIR}/halaman/persegi.1" "${persegi_man}")
+persegi_mampatkan("${CMAKE_CURRENT_BINARY_DIR}/halaman/id/persegi.1" "${persegi_man_id}")
+add_custom_target(persegi_dokumen ALL DEPENDS "${persegi_man}" "${persegi_man_id}")
+
+# Folders 0755, whatever the umask of the one who installs: before anything
+# is installed, note which of the folders it needs are missing, each up to
+# the first that exists, and open those at the end, once they exist.
+set(persegi_tujuan "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_MANDIR}/man1" "${CMAKE_INSTALL_MANDIR}/id/man1"
+    "${CMAKE_INSTALL_DOCDIR}")
+install(CODE "
+    set(persegi_folder)
+    foreach(folder IN ITEMS ${persegi_tujuan})
+        if(NOT IS_ABSOLUTE \"\${folder}\")
+            set(folder \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
+        endif()
+        set(folder \"\$ENV{DESTDIR}\${folder}\")
+        while(NOT EXISTS \"\${folder}\")
+            list(APPEND persegi_folder \"\${folder}\")
+            get_filename_component(folder \"\${folder}\" DIRECTORY)
+        endwhile()
+    endforeach()")
+
+install(TARGETS persegi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES "${persegi_man}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES "${persegi_man_id}" DESTINATION ${CMAKE_INSTALL_MANDIR}/id/man1)
+if(PERSEGI_HAK_CIPTA)
+    install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(SCRIPT paket/folder_terbuka.cmake)
