@@ -1,7 +1,8 @@
 """The hardening the release claims, found in the program it ships: the
 stack protector's check in persegi's own functions. The linker's map of the
 very link that made the program names where those functions and the
-protector's failure routine lie, also when the program is stripped.
+protector's failure routine lie, also when the program is stripped; the
+PLT entry names libc's.
 
 Usage: uji_pengerasan.py OBJDUMP PROGRAM MAP
 """
@@ -12,10 +13,9 @@ import unittest
 
 OBJDUMP, PROGRAM, PETA = sys.argv[1:4]
 
-# Where the protector's failure routine is called: linked in, or libc's
-# through the PLT entry the map names with its symbol version; on 32-bit
-# Windows every C name carries one more leading underscore.
-GAGAL_PELINDUNG = re.compile(r"_*_stack_chk_fail(_local)?(@@?[\w.]+)?")
+# Where the protector's failure routine is called; on 32-bit Windows every
+# C name carries one more leading underscore.
+GAGAL_PELINDUNG = re.compile(r"_*_stack_chk_fail(_local)?")
 MULAI = re.compile(r"_*(_start|mainCRTStartup)")
 # What is built from this tree, not taken from a library.
 MILIK_SENDIRI = re.compile(r"persegi\.dir/|libpersegi_inti\.a\(")
@@ -65,6 +65,10 @@ class Pengerasan(unittest.TestCase):
     def setUpClass(cls):
         cls.milik, cls.simbol = baca_peta()
         cls.gagal = {alamat for nama, alamat in cls.simbol.items() if GAGAL_PELINDUNG.fullmatch(nama)}
+        # libc's own, in a dynamic program, is called through its PLT entry,
+        # which the disassembler names even in a stripped program.
+        plt = re.findall(r"^([0-9a-f]+) <(\S+)@plt>:$", objdump("-d"), re.MULTILINE)
+        cls.gagal |= {int(alamat, 16) for alamat, nama in plt if GAGAL_PELINDUNG.fullmatch(nama)}
 
     def test_peta_dari_link_program_ini(self):
         """A map of another link would point anywhere: its code section and

@@ -1,70 +1,76 @@
 #!/usr/bin/env bash
-# Builds a release from scratch, from a commit: the static Linux program as
-# a Debian package for amd64, i386, arm64 and armhf, and the 32-bit Windows
-# program as a ZIP, all in build/rilis/ with SHA256SUMS over them, and
-# beside it ALAT, the commit and the toolchain they were built with. Two
-# runs on one commit with the same toolchain give the same bytes.
-# The test suite is not built: run it before, with the uji, paket, i386,
-# arm64, armhf and windows workflows.
+# Builds a release of the commit checked out, in build/rilis/: the source
+# package (the orig tarball from the commit, the .dsc and its
+# debian.tar.xz), the Debian packages and their -dbgsym for amd64, i386,
+# arm64 and armhf, each with its .buildinfo and .changes, the 32-bit
+# Windows ZIP with ALAT, the toolchain that made it, and SHA256SUMS over
+# them all. Each Debian build runs the whole suite, cross builds under
+# qemu-user, unless DEB_BUILD_OPTIONS holds nocheck. Whatever is not
+# committed, tracked or not, stays out of the release.
+# Usage: tools/rilis.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bangun=$(dpkg --print-architecture 2>/dev/null || true)
+arsitektur=(amd64 i386 arm64 armhf)
+if [[ $bangun != amd64 ]]; then
+    echo "rilis.sh: builds on amd64, whose kernel runs the i386 suite itself, not on '${bangun:-no dpkg}'" >&2
+    exit 1
+fi
 kurang=()
-for alat in cmake cpack make g++ i686-linux-gnu-g++ aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ \
-    i686-w64-mingw32-g++-posix i686-w64-mingw32-windres gzip dpkg dpkg-query git python3 sha256sum; do
+for alat in git xz dpkg-buildpackage dh cmake i686-w64-mingw32-g++-posix python3 sha256sum; do
     command -v "$alat" >/dev/null || kurang+=("$alat")
 done
+for a in "${arsitektur[@]:1}"; do
+    dpkg --print-foreign-architectures | grep -qx "$a" || kurang+=("the $a architecture (dpkg --add-architecture $a)")
+done
 if ((${#kurang[@]})); then
-    echo "rilis.sh: missing ${kurang[*]}" >&2
-    echo "on Debian: apt-get install cmake make g++ g++-i686-linux-gnu g++-aarch64-linux-gnu" \
-        "g++-arm-linux-gnueabihf g++-mingw-w64-i686 python3 git" >&2
+    printf 'rilis.sh: missing %s\n' "${kurang[@]}" >&2
+    echo "README.md, \"Release\", names what each build needs" >&2
     exit 1
 fi
 
-# What is released is a commit: the same bytes again need the same tree.
-if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    echo "rilis.sh: not a Git checkout; a release is built from a commit" >&2
+# A release is a commit: changes to tracked files would not be in it.
+if ! git rev-parse --verify -q HEAD >/dev/null; then
+    echo "rilis.sh: not in a Git checkout with a commit; a release is built from a commit" >&2
     exit 1
 fi
-if [[ -n $(git status --porcelain --untracked-files=normal) ]]; then
-    echo "rilis.sh: the tree has changes that are not committed:" >&2
-    git status --short >&2
+if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
+    echo "rilis.sh: tracked files changed since the commit, which the release would not hold:" >&2
+    git status --short --untracked-files=no >&2
     exit 1
 fi
 
-# The presets leave the number of jobs to the caller.
-export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-
-# The members of a .deb take their mode from the umask; the rest of the
-# build fixes its own.
-umask 022
-
+versi=$(sed -n '1s/^persegi (\([^)]*\)).*/\1/p' debian/changelog)
+hulu=${versi%-*}
 kerja=build/rilis-kerja
 hasil=build/rilis
 rm -rf "$kerja" "$hasil"
-mkdir -p "$hasil"
-arsitektur=(i386 arm64 armhf)
-# Each with the compiler toolchain/linux.cmake takes for it.
-declare -A gnu_untuk=([i386]=i686-linux-gnu [arm64]=aarch64-linux-gnu [armhf]=arm-linux-gnueabihf)
-cmake --workflow --preset rilis
-for a in "${arsitektur[@]}"; do
-    cmake --workflow --preset "rilis_$a"
-done
-cmake --workflow --preset rilis_windows
+mkdir -p "$kerja" "$hasil"
 
-versi=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$kerja/rilis/CPackConfig.cmake")
-if [[ -z $versi ]]; then
-    echo "rilis.sh: no version in $kerja/rilis/CPackConfig.cmake" >&2
-    exit 1
-fi
-keluaran=("persegi_${versi}_amd64.deb")
-cp "$kerja/rilis/persegi_${versi}_amd64.deb" "$hasil/"
-for a in "${arsitektur[@]}"; do
-    keluaran+=("persegi_${versi}_$a.deb")
-    cp "$kerja/rilis_$a/persegi_${versi}_$a.deb" "$hasil/"
+# The orig tarball: the commit without debian/, dated by the commit. Git
+# writes text files with LF whatever core.autocrlf says (.gitattributes),
+# and xz on one thread gives the same bytes every time.
+orig=persegi_$hulu.orig.tar.xz
+git archive --format=tar --prefix="persegi-$hulu/" HEAD -- . ':(exclude)debian' | xz -6 -T1 >"$hasil/$orig"
+ln -s "../rilis/$orig" "$kerja/$orig"
+tar -xf "$hasil/$orig" -C "$kerja"
+sumber=$kerja/persegi-$hulu
+git archive --format=tar HEAD debian | tar -x -C "$sumber"
+
+# The source package and amd64 natively, then each other machine cross
+# built against that architecture's own packages.
+(cd "$sumber" && dpkg-buildpackage --no-sign)
+for a in "${arsitektur[@]:1}"; do
+    (cd "$sumber" && dpkg-buildpackage --no-sign -a "$a" -Pcross -B)
 done
-keluaran+=("persegi-${versi}-win32.zip")
-cp "$kerja/rilis_windows/persegi-${versi}-win32.zip" "$hasil/"
+
+# The Windows ZIP, from the same tree.
+windows=$PWD/$kerja/windows
+(cd "$sumber" && cmake --preset windows -B "$windows" -DPERSEGI_UJI=OFF >/dev/null &&
+    cmake --build "$windows" -j "$(nproc)" >/dev/null)
+(cd "$windows" && cpack -G ZIP >/dev/null)
+zip=persegi-$hulu-win32.zip
 
 # alat WHAT FILE: the Debian package that holds FILE, and its version.
 alat() {
@@ -79,32 +85,22 @@ alat() {
     printf '%-26s %s %s\n' "$1:" "$paket" "$(dpkg-query -W -f='${Version}' "$paket")"
 }
 # The Python that rewrote the ZIP, whose zlib did the deflating.
-python=$(sed -n 's/^_\{0,1\}Python3_EXECUTABLE:[A-Z]*=//p' "$kerja/rilis_windows/CMakeCache.txt")
+python=$(sed -n 's/^_\{0,1\}Python3_EXECUTABLE:[A-Z]*=//p' "$windows/CMakeCache.txt")
 : "${python:=python3}"
 mingw=i686-w64-mingw32-g++-posix
 {
-    echo "commit: $(git rev-parse HEAD)"
+    echo "$zip, from commit $(git rev-parse HEAD)"
     alat "cmake" "$(command -v cmake)"
-    alat "compiler" "$(command -v g++)"
-    alat "linker" "$(command -v ld)"
-    alat "libc" "$(g++ -print-file-name=libc.a)"
-    alat "libstdc++" "$(g++ -print-file-name=libstdc++.a)"
-    for a in "${arsitektur[@]}"; do
-        gnu=${gnu_untuk[$a]}
-        alat "$a compiler" "$(command -v "$gnu-g++")"
-        alat "$a linker" "$(command -v "$gnu-ld")"
-        alat "$a libc" "$("$gnu-g++" -print-file-name=libc.a)"
-        alat "$a libstdc++" "$("$gnu-g++" -print-file-name=libstdc++.a)"
-    done
-    alat "Windows compiler" "$(command -v $mingw)"
-    alat "Windows linker" "$(command -v i686-w64-mingw32-ld)"
+    alat "compiler" "$(command -v $mingw)"
+    alat "linker" "$(command -v i686-w64-mingw32-ld)"
     alat "mingw-w64 run time" "$($mingw -print-file-name=libwinpthread.a)"
-    alat "gzip" "$(command -v gzip)"
     alat "python3" "$python"
     echo "python3, zlib:             $("$python" -c 'import sys, zlib; print(sys.version.split()[0], zlib.ZLIB_RUNTIME_VERSION)')"
 } >"$hasil/ALAT"
 
+mv "$kerja"/*.dsc "$kerja"/*.debian.tar.xz "$kerja"/*.deb "$kerja"/*.buildinfo "$kerja"/*.changes "$hasil/"
+cp "$windows/$zip" "$hasil/"
 cd "$hasil"
-sha256sum "${keluaran[@]}" >SHA256SUMS
-sha256sum -c SHA256SUMS
-cat ALAT
+sha256sum -- * >SHA256SUMS
+sha256sum -c --quiet SHA256SUMS
+ls -l
