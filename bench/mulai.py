@@ -1,11 +1,13 @@
-"""Start-up cost of the release program against the floor: a static C
-program that does nothing. For reference, also a static C++ program that
-does nothing but include <iostream>: what the standard streams cost before
-main. Prints figures; asserts nothing. A tool that is missing, a build
-that fails or a run that does not end with status 0 stops it with a
-message and status 1, before any figure is printed.
+"""Start-up cost of the packaged program against the floor: a dynamic C++
+program that only reads one integer and writes it with iostreams, built
+with the same flags from dpkg-buildflags (PIE, bindnow) as the package. For
+reference, the floor against a static C program that does nothing. Prints
+figures; asserts nothing. A tool that is missing, a build that fails or a
+run that does not end with status 0 stops it with a message and status 1,
+before any figure is printed.
 
-Usage: python3 bench/mulai.py [RUNS]   (default 2000 runs of each)
+Usage: python3 bench/mulai.py [DEB_OR_PROGRAM [RUNS]]
+  (default /usr/bin/persegi, as the package installs it; 2000 runs of each)
 """
 import os
 import re
@@ -16,7 +18,6 @@ import sys
 import tempfile
 import time
 
-AKAR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WAKTU = "/usr/bin/time"
 
 
@@ -25,19 +26,19 @@ class Gagal(Exception):
 
 
 def putaran():
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         return 2000
-    if not sys.argv[1].isdigit() or int(sys.argv[1]) < 1:
-        raise Gagal(f"RUNS must be a whole number of at least 1, not {sys.argv[1]!r}")
-    return int(sys.argv[1])
+    if not sys.argv[2].isdigit() or int(sys.argv[2]) < 1:
+        raise Gagal(f"RUNS must be a whole number of at least 1, not {sys.argv[2]!r}")
+    return int(sys.argv[2])
 
 
 def periksa_alat():
-    kurang = [alat for alat in ("cmake", "gcc", "g++", "valgrind") if shutil.which(alat) is None]
+    kurang = [alat for alat in ("gcc", "g++", "valgrind", "dpkg-buildflags", "dpkg-deb") if shutil.which(alat) is None]
     if not os.access(WAKTU, os.X_OK):
         kurang.append(WAKTU)
     if kurang:
-        raise Gagal(f"missing: {', '.join(kurang)} (Debian: cmake, gcc, g++, valgrind, time)")
+        raise Gagal(f"missing: {', '.join(kurang)} (Debian: gcc, g++, valgrind, dpkg-dev, time)")
 
 
 def jalankan(perintah, **opsi):
@@ -70,28 +71,47 @@ def salin(program, kerja):
 
 
 def kompilasi(kerja, berkas_sumber, perintah, isi):
-    """Builds `isi`, saved as `berkas_sumber`, into a static stripped program."""
+    """Builds `isi`, saved as `berkas_sumber`, with `perintah` and its flags."""
     sumber = os.path.join(kerja, "sumber", berkas_sumber)
     with open(sumber, "w", encoding="ascii") as berkas:
         berkas.write(isi)
     program = os.path.splitext(sumber)[0]
-    jalankan(perintah + ["-O2", "-static", "-s", "-o", program, sumber])
+    jalankan(perintah + ["-o", program, sumber])
     return salin(program, kerja)
 
 
+def bendera_paket():
+    """The C++ compile and link flags a Debian package is built with."""
+    env = dict(os.environ, DEB_BUILD_MAINT_OPTIONS="hardening=+all")
+    bendera = []
+    for jenis in ("CPPFLAGS", "CXXFLAGS", "LDFLAGS"):
+        try:
+            keluaran = subprocess.run(["dpkg-buildflags", "--get", jenis], env=env, capture_output=True, text=True,
+                                      check=True).stdout
+        except (OSError, subprocess.CalledProcessError) as galat:
+            raise Gagal(f"dpkg-buildflags --get {jenis} failed: {galat}") from None
+        bendera += keluaran.split()
+    return bendera
+
+
+def program_paket(kerja):
+    """The program to measure: the one in a .deb, or one named, or the installed one."""
+    asal = sys.argv[1] if len(sys.argv) > 1 else "/usr/bin/persegi"
+    if asal.endswith(".deb"):
+        jalankan(["dpkg-deb", "-x", asal, os.path.join(kerja, "isi")])
+        asal = os.path.join(kerja, "isi", "usr", "bin", "persegi")
+    if not os.access(asal, os.X_OK):
+        raise Gagal(f"no program {asal}: install the package, or name a .deb or a program")
+    return salin(asal, kerja)
+
+
 def bangun(kerja):
-    jalankan(["cmake", "--preset", "paket"], cwd=AKAR, stdout=subprocess.DEVNULL)
-    jalankan(["cmake", "--build", "--preset", "paket", "--target", "persegi"], cwd=AKAR, stdout=subprocess.DEVNULL)
     os.mkdir(os.path.join(kerja, "sumber"))
-    kosong = kompilasi(kerja, "kosong.c", ["gcc"], "int main(void){return 0;}\n")
-    # Linked as persegi is (PERSEGI_STATIS in CMakeLists.txt), so the
-    # difference is the streams alone.
-    aliran = kompilasi(kerja, "aliran.cpp", ["g++", "-ffunction-sections", "-fdata-sections", "-Wl,--gc-sections",
-                                         "-Wl,-z,noseparate-code"], "#include <iostream>\nint main(){}\n")
-    persegi = os.path.join(AKAR, "build", "paket", "persegi")
-    if not os.access(persegi, os.X_OK):
-        raise Gagal(f"the build made no program {persegi}")
-    return salin(persegi, kerja), kosong, aliran
+    persegi = program_paket(kerja)
+    kosong = kompilasi(kerja, "kosong.c", ["gcc", "-O2", "-static", "-s"], "int main(void){return 0;}\n")
+    lantai = kompilasi(kerja, "lantai.cpp", ["g++", *bendera_paket()],
+                       "#include <iostream>\nint main(){int n=0; std::cin>>n; std::cout<<n<<std::endl;}\n")
+    return persegi, lantai, kosong
 
 
 def sekali(program, masukan):
@@ -149,21 +169,20 @@ def ukur(jumlah):
     """The lines of figures; printed only when every one was measured."""
     periksa_alat()
     with tempfile.TemporaryDirectory() as kerja:
-        persegi, kosong, aliran = bangun(kerja)
+        persegi, lantai, kosong = bangun(kerja)
         masukan = os.path.join(kerja, "input-5")
         with open(masukan, "w", encoding="ascii") as berkas:
             berkas.write("5\n")
         baris = [f"runs of each: {jumlah}"]
-        pasangan = [("persegi / empty static program", persegi, kosong),
-                    ("persegi / /bin/true", persegi, "/bin/true"),
-                    ("<iostream> only / empty", aliran, kosong)]
+        pasangan = [("persegi / floor", persegi, lantai),
+                    ("floor / empty static C program", lantai, kosong)]
         # One run of each first, so a broken program stops it at once.
-        for p in {persegi, kosong, aliran, "/bin/true"}:
+        for p in (persegi, lantai, kosong):
             sekali(p, masukan)
         for nama, a, b in pasangan:
             r, ma, mb = rasio(a, b, masukan, jumlah)
             baris.append(f"{nama + ':':32s}{r:.3f}  (median {ma:.0f} us / {mb:.0f} us)")
-        program = {"persegi": persegi, "empty program": kosong, "<iostream> only": aliran}
+        program = {"persegi": persegi, "floor": lantai, "empty program": kosong}
         ukuran = {nama: memori(p, masukan) for nama, p in program.items()}
         baris.append("peak resident memory: "
                      + ", ".join(f"{nama} {mib:.2f} MiB" for nama, (mib, _) in ukuran.items()))

@@ -1,7 +1,7 @@
 """A user's own install: a plain build of the source tree, no build type
 given, installed under a prefix of their choice. It must be optimised, run,
-and bring both manual pages where man finds them, and nothing that only the
-Debian package needs.
+and bring both manual pages where man finds them and the copyright, and
+nothing that only the Debian package needs.
 
 Usage: uji_pasang.py CMAKE SOURCE VERSION
 """
@@ -106,6 +106,12 @@ class Pasang(unittest.TestCase):
         diharapkan = {jalur: 0o755 if os.path.isdir(os.path.join(self.prefiks, jalur)) or jalur == "bin/persegi"
                       else 0o644 for jalur in mode}
         self.assertEqual({j: oct(m) for j, m in mode.items()}, {j: oct(m) for j, m in diharapkan.items()})
+
+    def test_hak_cipta(self):
+        """The copyright travels with the program, as in the package."""
+        with open(os.path.join(self.prefiks, "share", "doc", "persegi", "copyright"), "rb") as terpasang, \
+                open(os.path.join(SUMBER, "debian", "copyright"), "rb") as sumber:
+            self.assertTrue(terpasang.read() == sumber.read(), "the installed copyright is not debian/copyright")
 
     def test_tanpa_override_lintian(self):
         for akar, folder, berkas in os.walk(self.prefiks):
