@@ -40,6 +40,10 @@ class Terminal:
         def jadikan_terminal_pengendali():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            # Whatever this test's own parent ignores (nohup, a job started
+            # with &): only what the test asks for is ignored.
+            for sinyal in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP, signal.SIGTSTP):
+                signal.signal(sinyal, signal.SIG_DFL)
             for sinyal in abaikan:  # as a parent that ignores them would start it
                 signal.signal(sinyal, signal.SIG_IGN)
 
