@@ -66,12 +66,11 @@ extern "C" void pulihkan_lalu_akhiri(int sinyal)
 
 // One-key mode back, if someone has changed the terminal meanwhile (a shell
 // gives itself its own settings back), and, when `tampilkan`, what we wait
-// for again on a line of its own. Only in the foreground.
+// for again on a line of its own.
 void ambil_kembali(bool tampilkan)
 {
     termios kini{};
-    if (tcgetpgrp(STDIN_FILENO) != getpgrp() || tcgetattr(STDIN_FILENO, &kini) != 0 ||
-        (kini.c_lflag & (ICANON | ECHO)) == 0) {
+    if (tcgetattr(STDIN_FILENO, &kini) != 0 || (kini.c_lflag & (ICANON | ECHO)) == 0) {
         return;
     }
     static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));

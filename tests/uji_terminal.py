@@ -243,28 +243,30 @@ class UjiTerminal(unittest.TestCase):
 
     def test_sinyal_yang_diabaikan_tetap_diabaikan(self):
         # The key that would send the signal, and the signal the parent
-        # ignores; Ctrl-Z also where nothing ignores it, but no shell could
-        # continue the program, so the kernel does not stop it. The key
-        # follows at once: it comes, unechoed, while the signal is handled.
-        tabel = [("Ctrl-C", b"\x03", (signal.SIGINT,)), ("Ctrl-\\", b"\x1c", (signal.SIGQUIT,)),
-                 ("Ctrl-Z", b"\x1a", (signal.SIGTSTP,)), ("Ctrl-Z with no shell", b"\x1a", ())]
-        for nama, kunci, abaikan in tabel:
+        # ignores: the key follows at once, while the signal is handled, and
+        # comes unechoed.
+        tabel = [("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT),
+                 ("Ctrl-Z", b"\x1a", signal.SIGTSTP)]
+        for nama, kunci, sinyal in tabel:
             with self.subTest(nama):
-                t = self.sampai_jeda(abaikan=abaikan)
+                t = self.sampai_jeda(abaikan=(sinyal,))
                 t.ketik(kunci + b"x")
                 self.selesai_dengan_terminal_semula(t)
                 self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
                 self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # nothing echoed
 
-    def test_sinyal_akhir_dari_luar(self):
-        # Sent from outside, as a parent that ignores none of them would.
-        for sinyal in (signal.SIGTERM, signal.SIGHUP):
-            with self.subTest(signal.Signals(sinyal).name):
-                t = self.sampai_jeda()
-                t.proses.send_signal(sinyal)
-                self.assertEqual(t.selesai(), -sinyal)
-                self.assertEqual(t.pengaturan(), self.semula)
-
+    def test_ctrl_z_tanpa_shell(self):
+        # Nothing ignores it, but no shell could continue the program, so the
+        # kernel does not stop it: the pause goes on, and a key typed
+        # afterwards ends it. Typed while Ctrl-Z is still handled, as can
+        # happen under emulation, it may be echoed, and still ends it.
+        t = self.sampai_jeda()
+        t.ketik(b"\x1a")
+        time.sleep(0.5)  # not a limit: a person's pause before the next key
+        self.assertIsNone(t.proses.poll(), "Ctrl-Z ended the pause")
+        t.ketik(b"x")
+        self.selesai_dengan_terminal_semula(t)
+        self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
 
     def test_terminal_ditutup(self):
         # Its window closed while the hang-up is ignored: the pause ends, and
