@@ -76,10 +76,10 @@ class Program(unittest.TestCase):
                                                             timeout=60, check=False)
         for nama, hasil in jalan.items():
             with self.subTest(nama):
-                teks = (hasil.stdout or b"") + hasil.stderr
-                self.assertTrue(teks)
-                for baris in teks.decode().replace("\r\n", "\n").split("\n"):
-                    self.assertLess(len(baris), 80, baris)
+                self.assertTrue(hasil.stdout or hasil.stderr)
+                for aliran in (hasil.stdout or b"", hasil.stderr):
+                    for baris in aliran.decode().replace("\r\n", "\n").split("\n"):
+                        self.assertLess(len(baris), 80, baris)
 
     # Under an emulator the program writes to this machine's descriptors too.
     @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
