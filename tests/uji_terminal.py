@@ -12,6 +12,7 @@ Usage: uji_terminal.py PROGRAM
 """
 import fcntl
 import os
+import resource
 import select
 import shlex
 import shutil
@@ -28,6 +29,8 @@ PROGRAM = sys.argv[1]
 PROMPT = b"Masukkan sisi   : "
 JEDA = b"Tekan sembarang tombol untuk melanjutkan . . . "
 PS1 = b"uji$ "
+SINYAL_UJI = (signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP, signal.SIGTERM, signal.SIGHUP, signal.SIGCONT,
+              signal.SIGTTIN, signal.SIGTTOU, signal.SIGCHLD)
 
 
 class Terminal:
@@ -40,8 +43,13 @@ class Terminal:
         def jadikan_terminal_pengendali():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-            for sinyal in abaikan:  # as a parent that ignores them would start it
-                signal.signal(sinyal, signal.SIG_IGN)
+            # Whoever runs the tests may ignore or hold some (a job started
+            # with & ignores SIGINT and SIGQUIT): each as a terminal's own
+            # program finds it, unless the test means it ignored.
+            for sinyal in SINYAL_UJI:
+                signal.signal(sinyal, signal.SIG_IGN if sinyal in abaikan else signal.SIG_DFL)
+            signal.pthread_sigmask(signal.SIG_SETMASK, [])
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ leaves no core behind
 
         self.proses = subprocess.Popen(list(perintah), stdin=self.anak, stdout=self.anak, stderr=self.anak,
                                        preexec_fn=jadikan_terminal_pengendali, env=env, pass_fds=pass_fds)
@@ -76,15 +84,60 @@ class Terminal:
         mentah = termios.tcgetattr(self.anak)
         mentah[3] &= ~termios.ICANON
         termios.tcsetattr(self.anak, termios.TCSANOW, mentah)
+        return self.antrean()
+
+    def antrean(self):
+        """Bytes in the input queue, as the terminal's mode counts them."""
         jumlah = bytearray(4)
         fcntl.ioctl(self.anak, termios.FIONREAD, jumlah)
         return int.from_bytes(jumlah, sys.byteorder)
+
+    def tunggu_antrean(self, jumlah, batas=30.0):
+        """Waits until the input queue holds `jumlah` bytes."""
+        akhir = time.monotonic() + batas
+        while (ada := self.antrean()) != jumlah:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"{ada} bytes in the input queue, never {jumlah}; screen: {self.layar!r}")
+            time.sleep(0.001)
 
     def selesai(self):
         status = self.proses.wait(timeout=30)
         while select.select([self.induk], [], [], 0.1)[0]:
             self.layar += os.read(self.induk, 4096)
         return status
+
+    def sesi(self):
+        """The processes of the terminal's session: pid -> (state, parent, command)."""
+        proses = {}
+        for nama in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{nama}/stat", encoding="utf-8", errors="replace") as stat:
+                    isi = stat.read()
+            except OSError:
+                continue  # ended meanwhile
+            kolom = isi[isi.rindex(")") + 2:].split()  # state, parent, group, session, ...
+            if int(kolom[3]) == self.proses.pid:
+                proses[int(nama)] = (kolom[0], int(kolom[1]), isi[isi.index("(") + 1:isi.rindex(")")])
+        return proses
+
+    def tunggu_berhenti(self, batas=30.0):
+        """Waits until the session's last process, the program, has stopped, as a person
+        waits for it before typing fg; the shell and an sh -c between are its parents."""
+        akhir = time.monotonic() + batas
+        while True:
+            sesi = self.sesi()
+            induk = {orang_tua for _, orang_tua, _ in sesi.values()}
+            ujung = [keadaan for pid, (keadaan, _, _) in sesi.items() if pid not in induk and pid != self.proses.pid]
+            if ujung and all(keadaan == "T" for keadaan in ujung):
+                return
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the program never stopped; processes: {sesi}; screen: {self.layar!r}")
+            time.sleep(0.01)
+
+    def putus(self):
+        """The terminal closed, as when its window is."""
+        os.close(self.induk)
+        self.induk = None
 
     def tutup(self):
         if self.proses.poll() is None:
@@ -93,9 +146,23 @@ class Terminal:
             try:
                 self.proses.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                self.proses.kill()
-                self.proses.wait()
-        os.close(self.induk)
+                pass
+        # Whatever is left of the session, a program its shell left behind
+        # among it, ends here, and must have ended.
+        akhir = time.monotonic() + 30
+        while sisa := {pid: p for pid, p in self.sesi().items() if p[0] != "Z"}:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"processes of the session outlived it: {sisa}")
+            for pid in sisa:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            self.proses.poll()
+            time.sleep(0.01)
+        self.proses.wait()
+        if self.induk is not None:
+            os.close(self.induk)
         os.close(self.anak)
 
 
@@ -107,10 +174,10 @@ class UjiTerminal(unittest.TestCase):
         self.semula = t.jawab_sampai_jeda(jawaban)
         return t
 
-    def selesai_dengan_terminal_semula(self, t):
+    def selesai_dengan_terminal_semula(self, t, sisa=0):
         self.assertEqual(t.selesai(), 0)
         self.assertEqual(t.pengaturan(), self.semula)
-        self.assertEqual(t.belum_dibaca(), 0, "part of the key is left for the shell")
+        self.assertEqual(t.belum_dibaca(), sisa, "what is left for the shell")
 
     def test_angka_tergema_dan_jeda_menunggu_satu_tombol(self):
         t = self.sampai_jeda()
@@ -126,16 +193,23 @@ class UjiTerminal(unittest.TestCase):
         self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # the key is not echoed
 
     def test_satu_tombol_utuh(self):
-        # What one press sends, all at once, as a terminal sends it.
-        tabel = [("up arrow", b"\x1b[A"), ("F5", b"\x1b[15~"), ("F1", b"\x1bOP"),
-                 ("ctrl+shift+right", b"\x1b[1;6C"), ("Esc alone", b"\x1b"),
-                 ("é", "é".encode()), ("€", "€".encode()), ("emoji", "\U0001F600".encode())]
-        for nama, tombol in tabel:
+        # What one press sends, as a terminal sends it: all at once, or a
+        # few milliseconds apart; and a second press a second later, which
+        # is the shell's.
+        tabel = [("up arrow", [b"\x1b[A"], 0), ("F5", [b"\x1b[15~"], 0), ("F1", [b"\x1bOP"], 0),
+                 ("ctrl+shift+right", [b"\x1b[1;6C"], 0), ("Esc alone", [b"\x1b"], 0),
+                 ("é", ["é".encode()], 0), ("€", ["€".encode()], 0), ("emoji", ["\U0001F600".encode()], 0),
+                 ("up arrow, 10 ms apart", [b"\x1b", b"[A"], 0.01), ("two presses", [b"x", b"y"], 1.0)]
+        for nama, potongan, antara in tabel:
             with self.subTest(nama):
                 t = self.sampai_jeda()
-                t.ketik(tombol)
-                self.selesai_dengan_terminal_semula(t)
-                self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
+                for i, tombol in enumerate(potongan):
+                    if i:
+                        time.sleep(antara)
+                    t.ketik(tombol)
+                kedua = antara >= 1  # left for the shell, and echoed once the terminal is its own
+                self.selesai_dengan_terminal_semula(t, sisa=1 if kedua else 0)
+                self.assertTrue(t.layar.endswith(JEDA + b"\r\n" + (b"y" if kedua else b"")), t.layar)
 
     def test_sisa_baris_jawaban_bukan_tombol(self):
         t = self.sampai_jeda(b"5 x\r")
@@ -154,25 +228,27 @@ class UjiTerminal(unittest.TestCase):
         self.selesai_dengan_terminal_semula(t)
 
     def test_ctrl_c_memulihkan_terminal(self):
-        t = self.sampai_jeda()
-        t.ketik(b"\x03")
-        self.assertEqual(t.selesai(), -signal.SIGINT)
-        self.assertEqual(t.pengaturan(), self.semula)
+        for nama, kunci, sinyal in (("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT)):
+            with self.subTest(nama):
+                t = self.sampai_jeda()
+                t.ketik(kunci)
+                self.assertEqual(t.selesai(), -sinyal)
+                self.assertEqual(t.pengaturan(), self.semula)
 
     def test_sinyal_yang_diabaikan_tetap_diabaikan(self):
-        # The key that would send the signal, and the signal the parent ignores.
-        tabel = [("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT),
-                 ("Ctrl-Z", b"\x1a", signal.SIGTSTP)]
-        for nama, kunci, sinyal in tabel:
+        # The key that would send the signal, and the signal the parent
+        # ignores; Ctrl-Z also where nothing ignores it, but no shell could
+        # continue the program, so the kernel does not stop it. The key
+        # follows at once: it comes, unechoed, while the signal is handled.
+        tabel = [("Ctrl-C", b"\x03", (signal.SIGINT,)), ("Ctrl-\\", b"\x1c", (signal.SIGQUIT,)),
+                 ("Ctrl-Z", b"\x1a", (signal.SIGTSTP,)), ("Ctrl-Z with no shell", b"\x1a", ())]
+        for nama, kunci, abaikan in tabel:
             with self.subTest(nama):
-                t = self.sampai_jeda(abaikan=(sinyal,))
-                t.ketik(kunci)
-                time.sleep(0.5)
-                self.assertIsNone(t.proses.poll(), f"{nama} ended the pause")
-                self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
-                self.assertEqual(t.pengaturan()[3] & (termios.ICANON | termios.ECHO), 0, "one-key mode kept")
-                t.ketik(b"x")
+                t = self.sampai_jeda(abaikan=abaikan)
+                t.ketik(kunci + b"x")
                 self.selesai_dengan_terminal_semula(t)
+                self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
+                self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # nothing echoed
 
     def test_sinyal_akhir_dari_luar(self):
         # Sent from outside, as a parent that ignores none of them would.
@@ -184,10 +260,14 @@ class UjiTerminal(unittest.TestCase):
                 self.assertEqual(t.pengaturan(), self.semula)
 
 
-# Once the shell has the stopped program back: bg, then wait in the shell
-# until the program stops again on its first touch of the terminal. The
-# echoed line holds "$((1+1))", only the shell's answer "lagi 2".
-BG_SAMPAI_BERHENTI = b'bg; until [[ $(jobs -s) ]]; do sleep 0.1; done; echo "lagi $((1+1))"\r'
+    def test_terminal_ditutup(self):
+        # Its window closed while the hang-up is ignored: the pause ends, and
+        # the line end that follows it cannot be written.
+        t = self.sampai_jeda(abaikan=(signal.SIGHUP,))
+        t.putus()
+        self.assertEqual(t.proses.wait(timeout=30), 1)
+
+
 # bash gives itself its own terminal settings back when a job stops, dash
 # does not: only under dash does the stopped program's terminal show.
 BASH = ["bash", "--norc", "--noprofile", "--noediting", "-i"]  # no readline: line mode at the prompt
@@ -211,12 +291,16 @@ class UjiKendaliPekerjaan(unittest.TestCase):
         # Under sh -c the shell sees sh stop, and may take the terminal back
         # before the program has given its settings back.
         di_bawah_sh = f"sh -c '{program}; echo persegi=$?'"
+        # After bg the program leaves the terminal and the screen to the
+        # shell, also where it could change them unstopped, and stops again.
+        bg = [(b"bg\r", PS1), (b'echo "lagi $((1+1))"\r', b"lagi 2\r\n")]
         # The shell, the command, what is typed and awaited between the stop
         # and fg, and what shows after the key.
         tabel = [("bash, fg at once", BASH, program, [], b""),
-                 ("bash, bg, stopped again, then fg", BASH, program, [(BG_SAMPAI_BERHENTI, b"lagi 2\r\n")], b""),
+                 ("bash, bg, then fg", BASH, program, bg, b""),
                  ("bash, under sh -c", BASH, di_bawah_sh, [], b"persegi=0\r\n"),
-                 ("dash, fg at once", DASH, program, [], b"")]
+                 ("dash, fg at once", DASH, program, [], b""),
+                 ("dash, SIGTTOU ignored, bg, then fg", DASH, f"trap '' TTOU; {program}", bg, b"")]
         for nama, shell, baris_perintah, sebelum_fg, ekor in tabel:
             with self.subTest(nama):
                 t = self.mulai_shell(shell)
@@ -224,13 +308,17 @@ class UjiKendaliPekerjaan(unittest.TestCase):
                 semula = t.jawab_sampai_jeda()
 
                 t.ketik(b"\x1a")
-                t.tunggu(PS1, t.tunggu(b"Stopped"))
+                berhenti = t.tunggu(PS1, t.tunggu(b"Stopped"))
+                # A person goes on once the program has stopped, not just its shell.
+                t.tunggu_berhenti()
                 self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
                 for baris, jawaban in sebelum_fg:
                     sejak = len(t.layar)
                     t.ketik(baris)
                     t.tunggu(jawaban, sejak)
-                    self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
+                    self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
+                t.tunggu_berhenti()
+                self.assertNotIn(JEDA, t.layar[berhenti:], "the pause shown before fg")
 
                 sejak = len(t.layar)
                 t.ketik(b"fg\r")
@@ -292,8 +380,10 @@ for perintah in os.fdopen(int(sys.argv[1])):
 """
 
 
-class UjiShellMendahului(unittest.TestCase):
-    """The shell takes the terminal back before the program has seen its Ctrl-Z."""
+class UjiShellKecil(unittest.TestCase):
+    """Ctrl-Z under a shell, each order of events made certain: the shell
+    taking the terminal back before the program has seen its Ctrl-Z, a
+    Ctrl-Z during the key, a second one, keys typed right after it."""
 
     def setUp(self):
         baca, tulis = os.pipe()
@@ -342,6 +432,42 @@ class UjiShellMendahului(unittest.TestCase):
         # back meanwhile, give way to one-key mode again.
         self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
         self.suruh("ambil", "masak", "kirim SIGTSTP")
+        self.fg_lalu_tombol()
+
+
+    def test_ctrl_z_sesudah_tombol(self):
+        # The key has been read; a Ctrl-Z during the rest of its press waits
+        # until the terminal is as it was, then stops the program, and the
+        # pause is over by then. The key is typed while the program is
+        # stopped, so that the moment it is read can be seen.
+        self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
+        self.t.ketik(b"x")
+        self.t.tunggu_antrean(1)
+        self.suruh("kirim SIGCONT")
+        self.t.tunggu_antrean(0)
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.layar.count(JEDA), 1, "the pause was shown again")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_ctrl_z_kedua(self):
+        for kali in ("first", "second"):
+            self.t.ketik(b"\x1a")
+            self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+            self.assertEqual(self.t.pengaturan(), self.semula, f"the terminal after the {kali} Ctrl-Z")
+            sejak = len(self.t.layar)
+            self.suruh("fg")
+            self.t.tunggu(b"\r\n" + JEDA, sejak)
+        self.t.ketik(b"x")
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+
+    def test_yang_diketik_sesudah_ctrl_z_tetap(self):
+        # Typed before the program has given the terminal back: the shell's.
+        self.t.ketik(b"\x1aabc\r")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.suruh("ambil", "baca", jawaban=b"terbaca b'abc\\n'\r\n")
         self.fg_lalu_tombol()
 
 
