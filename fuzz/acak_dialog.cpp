@@ -56,7 +56,7 @@ terbaca baca_sendiri(std::string_view masukan)
             nilai = nilai * basis + (masukan[i] - '0');
         }
     }
-    // A point or a comma with a digit behind it: a decimal, of any size.
+    // A point or a comma with a digit behind it: refused, whatever the value.
     if (i + 1 < masukan.size() && (masukan[i] == '.' || masukan[i] == ',') && angka(masukan[i + 1])) {
         return {ramalan::tidak_valid, 0};
     }
