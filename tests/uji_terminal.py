@@ -1,12 +1,18 @@
 """The pause, on a pseudo-terminal and on a pipe.
 
-- On a pseudo-terminal: echo, a pause that waits for one key, and a
-  terminal left as it was found, also after Ctrl-C.
-- Under an interactive bash with job control: Ctrl-Z in the pause stops the
-  program with the terminal as it was found; after fg (also after bg, which
-  stops it again) the pause shows again and one unechoed key ends it with
-  status 0 and the terminal as it was.
-- On a pipe its writer keeps open: the pause waits for one more byte.
+- The program as a terminal's own command (as xterm -e or tmux starts it):
+  echo, a pause that one whole key ends, the terminal left as it was found,
+  also after Ctrl-C or Ctrl-\\, signals the parent ignores left ignored, a
+  Ctrl-Z that no shell could continue leaving the pause as it was, a
+  closed terminal ending it.
+- Under bash and dash with job control: Ctrl-Z stops the program with the
+  terminal as it was found; after fg (also after bg, in whose background it
+  leaves the terminal to the shell) the pause shows again and one unechoed
+  key ends it with status 0 and the terminal as it was.
+- Under a shell in miniature, each order of events a busy machine may bring
+  about made certain.
+- On a pipe its writer keeps open: the pause takes the rest of the side's
+  line, and waits for its end when it has not come.
 
 Usage: uji_terminal.py PROGRAM
 """
@@ -485,19 +491,36 @@ def baca_sampai_habis(berkas, batas=30.0):
 
 
 class UjiPipa(unittest.TestCase):
-    def test_jeda_mengambil_bita_berikutnya(self):
-        # The writer keeps the pipe open: the byte after the number, read
-        # ahead with it, is the pause's byte, and nothing more is awaited.
+    def mulai(self, masukan):
+        proses = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(proses.stdout.close)
+        self.addCleanup(proses.stdin.close)
+        self.addCleanup(lambda: proses.poll() is None and (proses.kill(), proses.wait()))
+        proses.stdin.write(masukan)
+        proses.stdin.flush()
+        return proses
+
+    def test_jeda_mengambil_sisa_baris(self):
+        # The writer keeps the pipe open: the rest of the side's line, read
+        # ahead with it, is the pause's, and nothing more is awaited.
         for masukan in (b"5\n", b"5\nx", b"5 lagi\n"):
             with self.subTest(masukan=masukan):
-                proses = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-                self.addCleanup(proses.stdout.close)
-                self.addCleanup(proses.stdin.close)
-                self.addCleanup(lambda p=proses: p.poll() is None and (p.kill(), p.wait()))
-                proses.stdin.write(masukan)
-                proses.stdin.flush()
+                proses = self.mulai(masukan)
                 self.assertEqual(baca_sampai_habis(proses.stdout), transkrip.transkrip(5, 20, 25))
                 self.assertEqual(proses.wait(timeout=30), 0)
+
+    def test_jeda_menunggu_akhir_baris(self):
+        proses = self.mulai(b"5 x")
+        keluaran = b""
+        while not keluaran.endswith(JEDA):
+            self.assertTrue(select.select([proses.stdout], [], [], 30)[0], f"the pause never showed: {keluaran!r}")
+            keluaran += os.read(proses.stdout.fileno(), 4096)
+        time.sleep(0.5)
+        self.assertIsNone(proses.poll(), "the pause ended before the side's line did")
+        proses.stdin.write(b" y\n")
+        proses.stdin.flush()
+        self.assertEqual(keluaran + baca_sampai_habis(proses.stdout), transkrip.transkrip(5, 20, 25))
+        self.assertEqual(proses.wait(timeout=30), 0)
 
 
 if __name__ == "__main__":
