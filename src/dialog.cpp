@@ -21,10 +21,10 @@ bool angka(std::istream::int_type c)
     return c >= '0' && c <= '9';
 }
 
-// A point or a comma with a digit right behind it makes the number a
-// decimal. Takes the mark, as the rest of the side's line is the pause's,
-// but never a line end: nothing is put back, which a pipe whose input has
-// ended could not take.
+// A point or a comma with a digit right behind it refuses the number,
+// whatever its value: 1.000 is no thousand either. Takes the mark, as the
+// rest of the side's line is the pause's, but never a line end: nothing is
+// put back, which a pipe whose input has ended could not take.
 bool diikuti_pecahan(std::istream& masuk)
 {
     const auto pemisah = masuk.peek();

@@ -14,8 +14,8 @@ namespace {
 
 const std::string prompt      = "Masukkan sisi   : \n";
 const std::string kosong      = "Masukan kosong: tidak ada sisi yang dibaca.\n";
-const std::string tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n";
-const std::string rentang     = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.\n";
+const std::string tidak_valid = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.\n";
+const std::string rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n";
 
 std::string hasil(const std::string& sisi, const std::string& keliling, const std::string& luas)
 {

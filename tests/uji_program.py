@@ -104,6 +104,26 @@ class Program(unittest.TestCase):
             with self.subTest(masukan=masukan):
                 self.periksa(jalankan(masukan), transkrip.salah(WINDOWS), layar(pesan), 1)
 
+    def test_setiap_baris_di_bawah_80_karakter(self):
+        # A line of 80 fills an 80-column console, as older Windows ones
+        # are: the cursor wraps and leaves a blank line behind it.
+        jalan = {nama: jalankan(masukan) for nama, masukan in [
+            ("the widest results", b"-46340\n"), ("empty", b""), ("not valid", b"1.000\n"), ("out of range", b"46341\n")]}
+        if os.path.exists("/dev/full"):
+            with open("/dev/full", "wb") as penuh:
+                jalan["a full disk"] = jalankan(b"5\n", stdout=penuh)
+        if os.name == "posix" and not WINDOWS:
+            direktori = os.open("/", os.O_RDONLY)
+            self.addCleanup(os.close, direktori)
+            jalan["a directory for input"] = subprocess.run(PERINTAH, stdin=direktori, capture_output=True,
+                                                            timeout=60, check=False)
+        for nama, hasil in jalan.items():
+            with self.subTest(nama):
+                self.assertTrue(hasil.stdout or hasil.stderr)
+                for aliran in (hasil.stdout or b"", hasil.stderr):
+                    for baris in aliran.decode().replace("\r\n", "\n").split("\n"):
+                        self.assertLess(len(baris), 80, baris)
+
     # Under an emulator the program writes to this machine's descriptors too.
     @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
     def test_gagal_menulis(self):
