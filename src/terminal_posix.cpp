@@ -75,15 +75,14 @@ void ambil_kembali(bool tampilkan)
     }
     static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
     // Nothing to do here about a failed write; fortified glibc wants its result taken.
-    if (tampilkan &&
-        (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks_jeda.data(), teks_jeda.size()) < 0)) {
+    if (tampilkan && (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks_jeda.data(), teks_jeda.size()) < 0)) {
     }
 }
 
 // Ctrl-Z: stop with the terminal as we found it, as the shell expects.
 extern "C" void berhenti_sementara(int /*sinyal*/)
 {
-    const int galat = errno;
+    const int galat     = errno;
     const sigset_t tstp = hanya(SIGTSTP);
     // SIGTSTP is held while we run, so the stop is pending from here on, and
     // a SIGCONT sent from now on discards it. One sent before (fg has come
@@ -116,7 +115,7 @@ extern "C" void berhenti_sementara(int /*sinyal*/)
 // and this handler runs again for that SIGCONT, then in the foreground.
 extern "C" void lanjutkan(int /*sinyal*/)
 {
-    const int galat = errno;
+    const int galat   = errno;
     const pid_t depan = tcgetpgrp(STDIN_FILENO);
     struct sigaction ttin {};
     if (depan >= 0 && depan != getpgrp()) {

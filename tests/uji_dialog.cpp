@@ -62,11 +62,7 @@ TEST(dialog, sisa_baris_tidak_dibaca)
     // What is left is the pause's: the rest of the side's line, never
     // beyond its line end, whatever the look past a mark takes.
     const std::pair<std::string, std::string> tabel[] = {
-        {"12abc\nlagi", "abc\nlagi"},
-        {"5.x\nlagi", "x\nlagi"},
-        {"5,\nlagi", "\nlagi"},
-        {"5.\n", "\n"},
-        {"5.", ""},
+        {"12abc\nlagi", "abc\nlagi"}, {"5.x\nlagi", "x\nlagi"}, {"5,\nlagi", "\nlagi"}, {"5.\n", "\n"}, {"5.", ""},
     };
     for (const auto& [masukan, sisa] : tabel) {
         SCOPED_TRACE(testing::PrintToString(masukan));
