@@ -359,7 +359,10 @@ if anak == 0:
     os.tcsetpgrp(0, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execv(sys.argv[2], sys.argv[2:])
-os.setpgid(anak, anak)
+try:
+    os.setpgid(anak, anak)  # as the child does itself: whichever comes first
+except PermissionError:
+    pass  # the child has done it, and has run the program already
 for perintah in os.fdopen(int(sys.argv[1])):
     kata = perintah.split()
     if kata[0] == "ambil":  # the terminal back to the shell, no signal sent
