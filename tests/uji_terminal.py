@@ -294,6 +294,22 @@ class UjiKendaliPekerjaan(unittest.TestCase):
         t.tunggu(PS1)
         return t
 
+    def tunggu_shell_tahu_berhenti(self, t, batas=30.0):
+        """Waits until the program has stopped and its shell knows it, as a
+        person sees it in `jobs` before typing fg: a shell that believes the
+        job runs sends fg no SIGCONT."""
+        t.tunggu_berhenti()
+        akhir = time.monotonic() + batas
+        while True:
+            sejak = len(t.layar)
+            t.ketik(b"jobs\r")
+            ujung = t.tunggu(PS1, sejak)  # before t.layar is read: it grows
+            if b"Stopped" in t.layar[sejak:ujung]:
+                return
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the shell never saw the program stop; screen: {t.layar!r}")
+            time.sleep(0.05)
+
     def test_ctrl_z_lalu_fg(self):
         program = shlex.quote(PROGRAM)
         # Under sh -c the shell sees sh stop, and may take the terminal back
@@ -301,6 +317,7 @@ class UjiKendaliPekerjaan(unittest.TestCase):
         di_bawah_sh = f"sh -c '{program}; echo persegi=$?'"
         # After bg the program leaves the terminal and the screen to the
         # shell, also where it could change them unstopped, and stops again.
+        # The echoed line holds "$((1+1))", only the shell's answer "lagi 2".
         bg = [(b"bg\r", PS1), (b'echo "lagi $((1+1))"\r', b"lagi 2\r\n")]
         # The shell, the command, what is typed and awaited between the stop
         # and fg, and what shows after the key.
@@ -325,8 +342,9 @@ class UjiKendaliPekerjaan(unittest.TestCase):
                     t.ketik(baris)
                     t.tunggu(jawaban, sejak)
                     self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
-                t.tunggu_berhenti()
+                self.tunggu_shell_tahu_berhenti(t)
                 self.assertNotIn(JEDA, t.layar[berhenti:], "the pause shown before fg")
+                self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
 
                 sejak = len(t.layar)
                 t.ketik(b"fg\r")
