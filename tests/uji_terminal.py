@@ -536,8 +536,10 @@ class UjiPipa(unittest.TestCase):
         proses = self.mulai(b"5 x")
         keluaran = b""
         while not keluaran.endswith(JEDA):
-            self.assertTrue(select.select([proses.stdout], [], [], 30)[0], f"the pause never showed: {keluaran!r}")
-            keluaran += os.read(proses.stdout.fileno(), 4096)
+            siap = select.select([proses.stdout], [], [], 30)[0]
+            potongan = os.read(proses.stdout.fileno(), 4096) if siap else b""
+            self.assertTrue(potongan, f"the pause never showed, or more followed it: {keluaran!r}")
+            keluaran += potongan
         time.sleep(0.5)
         self.assertIsNone(proses.poll(), "the pause ended before the side's line did")
         proses.stdin.write(b" y\n")
