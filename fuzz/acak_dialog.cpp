@@ -17,8 +17,8 @@ constexpr std::int64_t basis      = 10;
 
 constexpr std::string_view prompt      = "Masukkan sisi   : \n";
 constexpr std::string_view kosong      = "Masukan kosong: tidak ada sisi yang dibaca.\n";
-constexpr std::string_view tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n";
-constexpr std::string_view rentang     = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.\n";
+constexpr std::string_view tidak_valid = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.\n";
+constexpr std::string_view rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n";
 
 enum class ramalan { sisi, kosong, tidak_valid, rentang };
 
@@ -56,7 +56,7 @@ terbaca baca_sendiri(std::string_view masukan)
             nilai = nilai * basis + (masukan[i] - '0');
         }
     }
-    // A point or a comma with a digit behind it: a decimal, of any size.
+    // A point or a comma with a digit behind it: refused, whatever the value.
     if (i + 1 < masukan.size() && (masukan[i] == '.' || masukan[i] == ',') && angka(masukan[i + 1])) {
         return {ramalan::tidak_valid, 0};
     }

@@ -1,12 +1,18 @@
 # ZIP of persegi.exe with a short text on how to run it and the licences.
 install(TARGETS persegi RUNTIME DESTINATION .)
-install(FILES paket/BACA.txt DESTINATION .)
-# The licence of persegi and the notices of what it links statically, in
-# Notepad's line ends like BACA.txt.
-configure_file(LICENSE lisensi/LISENSI.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(paket/lisensi_winpthreads.txt lisensi/LISENSI_winpthreads.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES "${PROJECT_BINARY_DIR}/lisensi/LISENSI.txt" "${PROJECT_BINARY_DIR}/lisensi/LISENSI_winpthreads.txt"
-    DESTINATION .)
+# BACA.txt names the ZIP, for the check of a download. It, the licence of
+# persegi and the notices of the run time it links statically (those of
+# every object the link map shows, as tests/uji_zip.py checks), in
+# Notepad's line ends.
+set(persegi_teks_zip BACA.txt LISENSI.txt)
+configure_file(paket/BACA.txt zip/BACA.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE zip/LISENSI.txt @ONLY NEWLINE_STYLE CRLF)
+foreach(asal IN ITEMS gcc mingw-w64 winpthreads)
+    configure_file(paket/lisensi_${asal}.txt zip/LISENSI_${asal}.txt @ONLY NEWLINE_STYLE CRLF)
+    list(APPEND persegi_teks_zip LISENSI_${asal}.txt)
+endforeach()
+list(TRANSFORM persegi_teks_zip PREPEND "${PROJECT_BINARY_DIR}/zip/")
+install(FILES ${persegi_teks_zip} DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-win32)

@@ -21,8 +21,10 @@ bool angka(std::istream::int_type c)
     return c >= '0' && c <= '9';
 }
 
-// A point or a comma with a digit right behind it makes the number a
-// decimal. Looks two characters ahead and leaves both unread.
+// A point or a comma with a digit right behind it refuses the number,
+// whatever its value: 1.000 is no thousand either. Takes the mark, as the
+// rest of the side's line is the pause's, but never a line end: nothing is
+// put back, which a pipe whose input has ended could not take.
 bool diikuti_pecahan(std::istream& masuk)
 {
     const auto pemisah = masuk.peek();
@@ -30,9 +32,7 @@ bool diikuti_pecahan(std::istream& masuk)
         return false;
     }
     masuk.ignore();
-    const bool pecahan = angka(masuk.peek());
-    masuk.unget();
-    return pecahan;
+    return angka(masuk.peek());
 }
 
 // Reads the side into `sisi`; returns the message for a side that cannot be

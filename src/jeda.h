@@ -3,7 +3,8 @@
 #include <iosfwd>
 
 // Holds the console open until a key is pressed. Where the key comes from
-// standard input rather than a console, it is the next byte of `masuk`.
+// standard input rather than a console, it is the rest of the side's line
+// in `masuk`, up to and with its line end.
 void jeda(std::istream& masuk);
 
 // Leaves standard input, when it is a file, just past what `masuk` used,

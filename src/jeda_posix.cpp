@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <iostream>
+#include <limits>
 #include <poll.h>
 #include <unistd.h>
 
@@ -30,6 +31,9 @@ bool ambil_satu_bita()
         if (siap < 0 || (masukan.revents & POLLIN) == 0 || (masukan.revents & POLLHUP) != 0) {
             return false; // the terminal gone
         }
+        // Held from before the read, so that a Ctrl-Z after it has taken
+        // the key is certain to find the pause over, and waits.
+        terminal_tahan_berhenti(true);
         const ssize_t dibaca = read(STDIN_FILENO, &bita, 1);
         if (dibaca == 1) {
             return true;
@@ -37,6 +41,7 @@ bool ambil_satu_bita()
         if (dibaca < 0 && errno != EINTR) {
             return false;
         }
+        terminal_tahan_berhenti(false);
         // Nothing: another reader took it while we were stopped.
     }
 }
@@ -51,7 +56,6 @@ void tunggu_satu_tombol()
     if (!ambil_satu_bita()) {
         return;
     }
-    terminal_tahan_berhenti();
     constexpr std::size_t muat_satu_tombol = 64; // longer than any key's sequence
     std::array<char, muat_satu_tombol> sisa{};
     pollfd masukan{STDIN_FILENO, POLLIN, 0};
@@ -69,10 +73,11 @@ void jeda(std::istream& masuk)
         tunggu_satu_tombol();
         terminal_pulihkan();
     } else {
-        // From a file or a pipe the key is the next byte, read ahead or not.
+        // From a file or a pipe the key is the rest of the side's line, so
+        // that runs in turn take one line each; read ahead or not.
         std::cout << teks::jeda << std::flush;
         masuk.clear();
-        static_cast<void>(masuk.get()); // returns at once at end of input
+        masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // returns at once at end of input
     }
     std::cout << std::endl;
 }

@@ -3,7 +3,9 @@
 #include <string_view>
 
 // Every text the user sees. The prompt and the labels are 18 characters
-// wide so the typed number and the three values share one column.
+// wide so the typed number and the three values share one column. Every
+// line stays under 80 characters: a full line on an 80-column console
+// wraps the cursor and leaves a blank line behind it.
 namespace teks {
 inline constexpr std::string_view minta_sisi     = "Masukkan sisi   : ";
 inline constexpr std::string_view label_sisi     = "Sisi            = ";
@@ -11,8 +13,8 @@ inline constexpr std::string_view label_keliling = "Keliling        = ";
 inline constexpr std::string_view label_luas     = "Luas            = ";
 
 inline constexpr std::string_view pesan_kosong      = "Masukan kosong: tidak ada sisi yang dibaca.";
-inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.";
-inline constexpr std::string_view pesan_rentang     = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.";
+inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.";
+inline constexpr std::string_view pesan_rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.";
 inline constexpr std::string_view pesan_gagal_baca  = "Gagal membaca masukan: ";
 inline constexpr std::string_view pesan_gagal_tulis = "Gagal menulis keluaran: ";
 

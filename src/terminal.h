@@ -8,8 +8,9 @@
 // standard input is no terminal.
 bool terminal_satu_tombol(std::string_view teks);
 
-// A key has come: a Ctrl-Z from now on waits until terminal_pulihkan.
-void terminal_tahan_berhenti();
+// Whether a Ctrl-Z from now on waits (until terminal_pulihkan, or until
+// released again) or stops the pause at once.
+void terminal_tahan_berhenti(bool tahan);
 
 // The terminal and the signals as they were found; then a held Ctrl-Z stops.
 void terminal_pulihkan();

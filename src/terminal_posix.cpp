@@ -64,38 +64,66 @@ extern "C" void pulihkan_lalu_akhiri(int sinyal)
     static_cast<void>(std::raise(sinyal)); // delivered once we return
 }
 
+// One-key mode back, if someone has changed the terminal meanwhile (a shell
+// gives itself its own settings back), and, when `tampilkan`, what we wait
+// for again on a line of its own.
+void ambil_kembali(bool tampilkan)
+{
+    termios kini{};
+    if (tcgetattr(STDIN_FILENO, &kini) != 0 || (kini.c_lflag & (ICANON | ECHO)) == 0) {
+        return;
+    }
+    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
+    // Nothing to do here about a failed write; fortified glibc wants its result taken.
+    if (tampilkan && (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks_jeda.data(), teks_jeda.size()) < 0)) {
+    }
+}
+
 // Ctrl-Z: stop with the terminal as we found it, as the shell expects.
-// SIGCONT waits meanwhile: if fg has come already, stopping now would be
-// for good, as nobody would continue us again.
 extern "C" void berhenti_sementara(int /*sinyal*/)
 {
-    const int galat = errno;
-    kembalikan_terminal();
+    const int galat     = errno;
+    const sigset_t tstp = hanya(SIGTSTP);
+    // SIGTSTP is held while we run, so the stop is pending from here on, and
+    // a SIGCONT sent from now on discards it. One sent before (fg has come
+    // already, and nobody would continue us again) is seen just below, and
+    // the stop dropped. That leaves the kernel no window. Under qemu-user,
+    // which holds signals itself and stops the program with a SIGSTOP of its
+    // own, a SIGCONT after that look is not seen: there a fg typed before
+    // the program has stopped can leave it stopped.
     tangani(SIGTSTP, SIG_DFL);
+    static_cast<void>(std::raise(SIGTSTP));
+    if (tertunda(SIGCONT)) {
+        tangani(SIGTSTP, SIG_IGN); // drops the pending stop
+    }
+    kembalikan_terminal();
+    sigprocmask(SIG_UNBLOCK, &tstp, nullptr); // stopped here until SIGCONT
+    sigprocmask(SIG_BLOCK, &tstp, nullptr);   // a new Ctrl-Z waits until we return
+    // Not stopped, and not continued: an orphaned process group (the
+    // program as a terminal's own command, xterm -e) never stops, since no
+    // shell could continue it. The pause goes on.
     if (!tertunda(SIGCONT)) {
-        const sigset_t tstp = hanya(SIGTSTP);
-        sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
-        static_cast<void>(std::raise(SIGTSTP)); // stopped here until SIGCONT
-        sigprocmask(SIG_BLOCK, &tstp, nullptr); // a new Ctrl-Z waits until we return
+        ambil_kembali(false);
     }
     tangani(SIGTSTP, berhenti_sementara, nullptr, SIGCONT);
     errno = galat;
 }
 
-// Continued, whether our Ctrl-Z handler ran or fg came before it could: if
-// someone has changed the terminal meanwhile (a shell gives itself its own
-// settings back), take one-key mode back and say again, on a line of its
-// own, what we wait for.
+// Continued, whether our Ctrl-Z handler ran or fg came before it could. In
+// the background (bg) the terminal and the screen are the shell's: stop
+// again, as a job that wants its terminal does, so that fg continues us,
+// and this handler runs again for that SIGCONT, then in the foreground.
 extern "C" void lanjutkan(int /*sinyal*/)
 {
-    const int galat = errno;
-    termios kini{};
-    if (tcgetattr(STDIN_FILENO, &kini) == 0 && (kini.c_lflag & (ICANON | ECHO)) != 0) {
-        // After bg this stops us on SIGTTOU, and completes on fg.
-        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &satu_tombol));
-        // Nothing to do here about a failed write; fortified glibc wants its result taken.
-        if (write(STDOUT_FILENO, "\n", 1) < 0 || write(STDOUT_FILENO, teks_jeda.data(), teks_jeda.size()) < 0) {
+    const int galat   = errno;
+    const pid_t depan = tcgetpgrp(STDIN_FILENO);
+    struct sigaction ttin {};
+    if (depan >= 0 && depan != getpgrp()) {
+        if (sigaction(SIGTTIN, nullptr, &ttin) == 0 && ttin.sa_handler != SIG_IGN) {
+            static_cast<void>(std::raise(SIGTTIN)); // an orphaned group is not stopped, and goes on
         }
+    } else {
+        ambil_kembali(true);
     }
     errno = galat;
 }
@@ -137,15 +165,15 @@ bool terminal_satu_tombol(std::string_view teks)
     return true;
 }
 
-void terminal_tahan_berhenti()
+void terminal_tahan_berhenti(bool tahan)
 {
     const sigset_t tstp = hanya(SIGTSTP);
-    sigprocmask(SIG_BLOCK, &tstp, nullptr);
+    sigprocmask(tahan ? SIG_BLOCK : SIG_UNBLOCK, &tstp, nullptr);
 }
 
 void terminal_pulihkan()
 {
-    terminal_tahan_berhenti();
+    terminal_tahan_berhenti(true);
     kembalikan_terminal();
     sigaction(SIGTSTP, &lama_tstp, nullptr);
     sigaction(SIGCONT, &lama_cont, nullptr);

@@ -2,8 +2,8 @@
 
 PROMPT = "Masukkan sisi   : "
 KOSONG = "Masukan kosong: tidak ada sisi yang dibaca.\n"
-TIDAK_VALID = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n"
-RENTANG = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.\n"
+TIDAK_VALID = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.\n"
+RENTANG = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n"
 
 
 def jeda(windows=False):

@@ -14,8 +14,8 @@ namespace {
 
 const std::string prompt      = "Masukkan sisi   : \n";
 const std::string kosong      = "Masukan kosong: tidak ada sisi yang dibaca.\n";
-const std::string tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat.\n";
-const std::string rentang     = "Sisi di luar rentang: sisi harus berupa bilangan bulat dari -46340 sampai 46340.\n";
+const std::string tidak_valid = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.\n";
+const std::string rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n";
 
 std::string hasil(const std::string& sisi, const std::string& keliling, const std::string& luas)
 {
@@ -32,63 +32,20 @@ struct kasus_dialog {
 
 TEST(dialog, menjawab_setiap_masukan)
 {
+    // The inputs keep their NUL bytes; #s gives the numbers as written.
+#define KASUS(masukan, ...) {std::string(masukan, sizeof(masukan) - 1), __VA_ARGS__},
+#define HASIL(s, k, l) hasil(#s, #k, #l), "", 0
+#define KOSONG prompt, kosong, 1
+#define TIDAK_VALID prompt, tidak_valid, 1
+#define RENTANG prompt, rentang, 1
     const kasus_dialog tabel[] = {
-        {"5\n", hasil("5", "20", "25"), "", 0},
-        {"7\n", hasil("7", "28", "49"), "", 0},
-        {"0\n", hasil("0", "0", "0"), "", 0},
-        {"-3\n", hasil("-3", "-12", "9"), "", 0},
-        {"+5\n", hasil("5", "20", "25"), "", 0},
-        {"\n\n \t 5\n", hasil("5", "20", "25"), "", 0},
-        {"12abc\n", hasil("12", "48", "144"), "", 0},
-        {"5\r\n", hasil("5", "20", "25"), "", 0},
-        {"5", hasil("5", "20", "25"), "", 0},
-        {"5 6\n", hasil("5", "20", "25"), "", 0},
-        {"007\n", hasil("7", "28", "49"), "", 0},
-        {std::string("5\0", 2), hasil("5", "20", "25"), "", 0},
-        {"5.\n", hasil("5", "20", "25"), "", 0},
-        {"5,\n", hasil("5", "20", "25"), "", 0},
-        {"5 .5\n", hasil("5", "20", "25"), "", 0},
-        {"5..5\n", hasil("5", "20", "25"), "", 0},
-        {"5,,5\n", hasil("5", "20", "25"), "", 0},
-        {"5.x\n", hasil("5", "20", "25"), "", 0},
-        {"1e3\n", hasil("1", "4", "1"), "", 0},
-        {"0x10\n", hasil("0", "0", "0"), "", 0},
-        {"46340\n", hasil("46340", "185360", "2147395600"), "", 0},
-        {"-46340\n", hasil("-46340", "-185360", "2147395600"), "", 0},
-
-        {"46341\n", prompt, rentang, 1},
-        {"-46341\n", prompt, rentang, 1},
-        {"2147483647\n", prompt, rentang, 1},
-        {"2147483648\n", prompt, rentang, 1},
-        {"-2147483649\n", prompt, rentang, 1},
-        {"99999999999999999999999\n", prompt, rentang, 1},
-
-        {"", prompt, kosong, 1},
-        {" \n\t\r\n", prompt, kosong, 1},
-
-        {"abc\n", prompt, tidak_valid, 1},
-        {"-\n", prompt, tidak_valid, 1},
-        {"+", prompt, tidak_valid, 1},
-        {"- 5\n", prompt, tidak_valid, 1},
-        {"--5\n", prompt, tidak_valid, 1},
-        {"x5\n", prompt, tidak_valid, 1},
-        {std::string(1, '\0') + "5", prompt, tidak_valid, 1},
-        {std::string("\xEF\xBB\xBF") + "5\n", prompt, tidak_valid, 1},
-
-        // A decimal is no whole number, whatever its size or fraction.
-        {"5.5\n", prompt, tidak_valid, 1},
-        {"5,5\n", prompt, tidak_valid, 1},
-        {"-0.5\n", prompt, tidak_valid, 1},
-        {"+0,25", prompt, tidak_valid, 1},
-        {"7,0\n", prompt, tidak_valid, 1},
-        // Both ends of the digits, behind either mark.
-        {"5.9\n", prompt, tidak_valid, 1},
-        {"-1,9\n", prompt, tidak_valid, 1},
-        {"3.0\n", prompt, tidak_valid, 1},
-        {"46341.5\n", prompt, tidak_valid, 1},
-        {"99999999999.5\n", prompt, tidak_valid, 1},
-        {"-99999999999,5\n", prompt, tidak_valid, 1},
+#include "kasus_dialog.inc"
     };
+#undef KASUS
+#undef HASIL
+#undef KOSONG
+#undef TIDAK_VALID
+#undef RENTANG
     for (const auto& k : tabel) {
         SCOPED_TRACE(testing::PrintToString(k.masukan));
         std::istringstream masuk(k.masukan);
@@ -102,12 +59,10 @@ TEST(dialog, menjawab_setiap_masukan)
 
 TEST(dialog, sisa_baris_tidak_dibaca)
 {
-    // Looking past a point or a comma for a fraction gives both back.
+    // What is left is the pause's: the rest of the side's line, never
+    // beyond its line end, whatever the look past a mark takes.
     const std::pair<std::string, std::string> tabel[] = {
-        {"12abc\nlagi", "abc\nlagi"},
-        {"5.x\nlagi", ".x\nlagi"},
-        {"5,\nlagi", ",\nlagi"},
-        {"5.", "."},
+        {"12abc\nlagi", "abc\nlagi"}, {"5.x\nlagi", "x\nlagi"}, {"5,\nlagi", "\nlagi"}, {"5.\n", "\n"}, {"5.", ""},
     };
     for (const auto& [masukan, sisa] : tabel) {
         SCOPED_TRACE(testing::PrintToString(masukan));

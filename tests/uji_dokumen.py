@@ -1,7 +1,10 @@
 """What the manual pages and the README say, held against the real program.
 
 - Every message and the pause text stand in the README and in both pages
-  exactly as the program writes them.
+  exactly as the program writes them, and the input messages in the
+  Windows ZIP's BACA.txt too.
+- None of them calls a refused input a decimal: to an Indonesian reader
+  "1.000" is a thousand, and it is refused all the same.
 - Each input a page lists with the side it is read as gives that side, and
   each input a page lists as refused is refused.
 - Each EXAMPLES block, run in bash, writes what the page shows.
@@ -20,10 +23,11 @@ import transkrip
 PROGRAM = os.path.abspath(sys.argv[1])
 SUMBER = sys.argv[2]
 HALAMAN = ["man/persegi.1", "man/id/persegi.1"]
+BACA = "paket/BACA.txt"
 
 # The roff escapes the pages use, as they render in a UTF-8 terminal.
 LOLOS_ROFF = {r"\(lq": "\u201c", r"\(rq": "\u201d", r"\(aq": "'", r"\(rs": "\\", r"\(+-": "\u00b1",
-              r"\('e": "\u00e9", r"\[Eu]": "\u20ac", r"\-": "-", r"\ ": " ", r"\&": "",
+              r"\('e": "\u00e9", r"\[Eu]": "\u20ac", r"\(mu": "\u00d7", r"\-": "-", r"\ ": " ", r"\&": "",
               r"\fB": "", r"\fI": "", r"\fP": "", r"\fR": ""}
 
 
@@ -58,18 +62,32 @@ def teks_program():
     return {nama: isi.rstrip() for nama, isi in teks.items()}
 
 
+def dokumen():
+    """Every text for the user, as it reads: the README, both pages, BACA.txt."""
+    semua = {"README.md": baca("README.md"), BACA: baca(BACA)}
+    semua.update({jalur: tanpa_roff(baca(jalur)) for jalur in HALAMAN})
+    return semua
+
+
 def jalankan(masukan):
     return subprocess.run([PROGRAM], input=masukan, capture_output=True, timeout=60, check=False)
 
 
 class Pesan(unittest.TestCase):
     def test_pesan_tertulis_persis(self):
-        dokumen = {"README.md": baca("README.md")}
-        dokumen.update({jalur: tanpa_roff(baca(jalur)) for jalur in HALAMAN})
         for nama, isi in teks_program().items():
-            for jalur, teks in dokumen.items():
+            for jalur, teks in dokumen().items():
+                # On Windows the pause is the command processor's, and a
+                # failed read or write has no example there.
+                if jalur == BACA and nama not in ("pesan_kosong", "pesan_tidak_valid", "pesan_rentang"):
+                    continue
                 with self.subTest(teks=nama, dokumen=jalur):
                     self.assertIn(isi, teks)
+
+    def test_tidak_disebut_desimal(self):
+        for jalur, teks in dokumen().items():
+            with self.subTest(dokumen=jalur):
+                self.assertIsNone(re.search(r"(?i)decimal|desimal", teks))
 
 
 class Masukan(unittest.TestCase):
@@ -85,10 +103,10 @@ class Masukan(unittest.TestCase):
         return pasangan
 
     def ditolak(self, jalur):
-        # The paragraph that says a decimal part is refused, and its quoted inputs.
+        # The paragraph that says what is refused whatever its value, and its quoted inputs.
         paragraf = tanpa_roff(baca(jalur)).split("\n.PP\n")
-        (kalimat,) = [p for p in paragraf if p.startswith(("A side written with a decimal part",
-                                                           "Sisi yang ditulis dengan bagian desimal"))]
+        (kalimat,) = [p for p in paragraf if p.startswith(("But a number followed directly by a point or a comma",
+                                                           "Namun, bilangan yang langsung diikuti titik atau koma"))]
         return re.findall("\u201c([^\u201d]*)\u201d", kalimat)
 
     def test_dibaca_sebagai(self):

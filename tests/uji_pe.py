@@ -1,11 +1,13 @@
-"""persegi.exe as Windows reads it: its Properties, its manifest, and a
-header that asks for ASLR and DEP and carries no link time.
+"""persegi.exe as Windows reads it: its Properties, its icon, its manifest,
+and a header that asks for ASLR and DEP and carries no link time.
 
 Usage: uji_pe.py PERSEGI.EXE VERSION   (VERSION as in project(), e.g. 1.0.0)
 Needs Debian's python3-pefile.
 """
+import struct
 import sys
 import unittest
+import zlib
 import xml.etree.ElementTree as ET
 
 try:
@@ -19,11 +21,11 @@ del sys.argv[1:3]
 # Indonesian, Windows-1252: what the Properties dialogue shows.
 BAHASA, HALAMAN_KODE = 0x0421, 1252
 TEKS = {
-    "CompanyName": "persegi developers",
+    "CompanyName": "Pengembang persegi",
     "FileDescription": "Keliling dan luas persegi dari panjang sisinya",
     "FileVersion": VERSI,
     "InternalName": "persegi",
-    "LegalCopyright": "Hak cipta 2026 persegi developers",
+    "LegalCopyright": "Hak cipta 2026 pengembang persegi",
     "OriginalFilename": "persegi.exe",
     "ProductName": "persegi",
     "ProductVersion": VERSI,
@@ -35,6 +37,9 @@ WINDOWS = {
     "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10 and 11",
 }
+# What Explorer and the console's title bar choose from.
+UKURAN_IKON = [16, 32, 48, 256]
+PNG = b"\x89PNG\r\n\x1a\n"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 KOMPATIBEL = "{urn:schemas-microsoft-com:compatibility.v1}"
 
@@ -43,6 +48,49 @@ def angka_versi(versi):
     """"1.0.0" as the four 16-bit parts of a version resource, high word first."""
     bagian = [int(b) for b in versi.split(".")] + [0, 0, 0]
     return (bagian[0] << 16 | bagian[1], bagian[2] << 16 | bagian[3])
+
+
+def alfa_bmp(data):
+    """The opacity of each pixel of an icon's bitmap, top row first: its
+    alpha, and 0 wherever the mask says transparent."""
+    _, lebar, tinggi, _, bit = struct.unpack_from("<IiiHH", data)
+    assert bit == 32 and tinggi == 2 * lebar, (lebar, tinggi, bit)
+    warna = data[40:40 + 4 * lebar * lebar]
+    masker = data[40 + 4 * lebar * lebar:]
+    lebar_masker = (lebar + 31) // 32 * 4
+    baris = []
+    for y in range(lebar):
+        alfa = [warna[4 * (y * lebar + x) + 3] for x in range(lebar)]
+        bit_masker = masker[y * lebar_masker:(y + 1) * lebar_masker]
+        baris.append([0 if bit_masker[x // 8] >> (7 - x % 8) & 1 else a for x, a in enumerate(alfa)])
+    return baris[::-1]
+
+
+def alfa_png(data):
+    """The alpha of each pixel of an 8-bit RGBA PNG, top row first."""
+    letak, idat = len(PNG), b""
+    while letak < len(data):
+        (panjang,) = struct.unpack_from(">I", data, letak)
+        jenis, isi = data[letak + 4:letak + 8], data[letak + 8:letak + 8 + panjang]
+        if jenis == b"IHDR":
+            lebar, tinggi, kedalaman, warna = struct.unpack_from(">IIBB", isi)
+            assert (kedalaman, warna) == (8, 6), (kedalaman, warna)
+        elif jenis == b"IDAT":
+            idat += isi
+        letak += 12 + panjang
+    mentah, langkah = zlib.decompress(idat), 4 * lebar
+    baris, atas = [], bytes(langkah)
+    for y in range(tinggi):
+        saring, isi = mentah[y * (langkah + 1)], bytearray(mentah[y * (langkah + 1) + 1:(y + 1) * (langkah + 1)])
+        for i in range(langkah):
+            kiri, kiri_atas = (isi[i - 4], atas[i - 4]) if i >= 4 else (0, 0)
+            perkiraan = kiri + atas[i] - kiri_atas
+            paeth = min((abs(perkiraan - kiri), 0, kiri), (abs(perkiraan - atas[i]), 1, atas[i]),
+                        (abs(perkiraan - kiri_atas), 2, kiri_atas))[2]
+            isi[i] = (isi[i] + [0, kiri, atas[i], (kiri + atas[i]) // 2, paeth][saring]) % 256
+        baris.append([isi[4 * x + 3] for x in range(lebar)])
+        atas = bytes(isi)
+    return baris
 
 
 class Pe(unittest.TestCase):
@@ -78,6 +126,33 @@ class Pe(unittest.TestCase):
         self.assertEqual(satu.LangID.decode(), f"{BAHASA:04X}{HALAMAN_KODE:04X}")
         self.assertEqual({k.decode(): v.decode("cp1252") for k, v in satu.entries.items()}, TEKS)
         self.assertEqual(terjemahan, [f"0x{BAHASA:04x} 0x{HALAMAN_KODE:04x}"])
+
+    def test_ikon_persegi_setiap_ukuran(self):
+        grup = self.sumber_daya(pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
+        self.assertEqual([nama for nama, _, _ in grup], [1], "one icon group, the one Explorer shows")
+        gambar = {nama: data for nama, _, data in self.sumber_daya(pefile.RESOURCE_TYPE["RT_ICON"])}
+        data = grup[0][2]
+        _, jenis, jumlah = struct.unpack_from("<HHH", data)
+        self.assertEqual(jenis, 1, "icons, not cursors")
+        entri = [struct.unpack_from("<BBBBHHIH", data, 6 + 14 * i) for i in range(jumlah)]
+        self.assertEqual(sorted(lebar or 256 for lebar, *_ in entri), UKURAN_IKON)
+        for lebar, tinggi, _, _, _, bit, besar, nomor in entri:
+            n = lebar or 256
+            with self.subTest(ukuran=n):
+                self.assertEqual((tinggi or 256, bit), (n, 32))
+                self.assertEqual(len(gambar[nomor]), besar)
+                alfa = alfa_png(gambar[nomor]) if gambar[nomor].startswith(PNG) else alfa_bmp(gambar[nomor])
+                self.assertEqual([len(baris) for baris in alfa], [n] * n)
+                # Opaque inside one square, centred, at least half the icon
+                # wide; transparent around it.
+                x = [i for i in range(n) if any(baris[i] for baris in alfa)]
+                y = [i for i in range(n) if any(alfa[i])]
+                self.assertEqual((x[0], x[-1]), (y[0], y[-1]), "as wide as it is high, and centred")
+                self.assertEqual(x[0], n - 1 - x[-1], "centred")
+                self.assertGreaterEqual(x[-1] - x[0] + 1, n // 2)
+                for j, baris in enumerate(alfa):
+                    for i, a in enumerate(baris):
+                        self.assertEqual(a, 255 if x[0] <= i <= x[-1] and x[0] <= j <= x[-1] else 0, (i, j))
 
     def test_satu_manifest(self):
         manifest = self.sumber_daya(pefile.RESOURCE_TYPE["RT_MANIFEST"])

@@ -2,13 +2,16 @@
 
 Usage: uji_program.py [EMULATOR...] PROGRAM
 """
+import ast
 import os
+import re
 import resource
 import shlex
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import transkrip
@@ -24,6 +27,21 @@ def layar(teks):
 
 def hasil_untuk(sisi, keliling, luas):
     return transkrip.transkrip(sisi, keliling, luas, WINDOWS)
+
+
+def kasus_dialog():
+    """The dialogue's table, as uji_dialog.cpp reads it: (input, stdout, stderr, status)."""
+    pesan = {"KOSONG": KOSONG, "TIDAK_VALID": TIDAK_VALID, "RENTANG": RENTANG}
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "kasus_dialog.inc"), encoding="ascii") as tabel:
+        for baris in tabel:
+            if not (kasus := re.fullmatch(r"KASUS\((.*), (?:HASIL\((.*)\)|(\w+))\)\n", baris)):
+                continue
+            # C's escapes here are Python's too, and so is joining adjacent literals.
+            masukan = ast.literal_eval(re.sub(r'"((?:[^"\\]|\\.)*)"', r'b"\1"', kasus[1]))
+            if kasus[2]:
+                yield masukan, hasil_untuk(*kasus[2].split(", ")), b"", 0
+            else:
+                yield masukan, transkrip.salah(WINDOWS), layar(pesan[kasus[3]]), 1
 
 
 def jalankan(masukan, argumen=(), **opsi):
@@ -49,6 +67,31 @@ class Program(unittest.TestCase):
         hasil = subprocess.run(PERINTAH, input=b"7\n", capture_output=True, timeout=60, check=False)
         self.periksa(hasil, hasil_untuk(7, 28, 49))
 
+    def test_pipa_dan_berkas_sama(self):
+        # What a pipe cannot do (seek, take a byte back) must change no answer.
+        tabel = list(kasus_dialog())
+        self.assertGreater(len(tabel), 40, "the table was not read whole")
+        for masukan, keluaran, galat, status in tabel:
+            with self.subTest(masukan=masukan):
+                self.periksa(jalankan(masukan), keluaran, galat, status)
+                pipa = subprocess.run(PERINTAH, input=masukan, capture_output=True, timeout=60, check=False)
+                self.periksa(pipa, keluaran, galat, status)
+
+    def test_pipa_yang_datang_belakangan(self):
+        # The bytes after a mark arrive later: the same answer as all at once.
+        tabel = [((b"5.", b"5\n"), transkrip.salah(WINDOWS), layar(TIDAK_VALID), 1),
+                 ((b"5.", b"x\n"), hasil_untuk(5, 20, 25), b"", 0),
+                 ((b"12", b",\n"), hasil_untuk(12, 48, 144), b"", 0)]
+        for potongan, keluaran, galat, status in tabel:
+            with self.subTest(potongan=potongan):
+                proses = subprocess.Popen(PERINTAH, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                          stderr=subprocess.PIPE)
+                proses.stdin.write(potongan[0])
+                proses.stdin.flush()
+                time.sleep(0.2)  # not a limit: the answer must not depend on it
+                keluar, salah = proses.communicate(potongan[1], timeout=60)
+                self.assertEqual((keluar, salah, proses.returncode), (keluaran, galat, status))
+
     def test_argumen_diabaikan(self):
         for argumen in (["--help"], ["7"], ["-", "a b", ""]):
             with self.subTest(argumen=argumen):
@@ -61,15 +104,38 @@ class Program(unittest.TestCase):
             with self.subTest(masukan=masukan):
                 self.periksa(jalankan(masukan), transkrip.salah(WINDOWS), layar(pesan), 1)
 
+    def test_setiap_baris_di_bawah_80_karakter(self):
+        # A line of 80 fills an 80-column console, as older Windows ones
+        # are: the cursor wraps and leaves a blank line behind it.
+        jalan = {nama: jalankan(masukan) for nama, masukan in [
+            ("the widest results", b"-46340\n"), ("empty", b""), ("not valid", b"1.000\n"), ("out of range", b"46341\n")]}
+        if os.path.exists("/dev/full"):
+            with open("/dev/full", "wb") as penuh:
+                jalan["a full disk"] = jalankan(b"5\n", stdout=penuh)
+        if os.name == "posix" and not WINDOWS:
+            direktori = os.open("/", os.O_RDONLY)
+            self.addCleanup(os.close, direktori)
+            jalan["a directory for input"] = subprocess.run(PERINTAH, stdin=direktori, capture_output=True,
+                                                            timeout=60, check=False)
+        for nama, hasil in jalan.items():
+            with self.subTest(nama):
+                self.assertTrue(hasil.stdout or hasil.stderr)
+                for aliran in (hasil.stdout or b"", hasil.stderr):
+                    for baris in aliran.decode().replace("\r\n", "\n").split("\n"):
+                        self.assertLess(len(baris), 80, baris)
+
     # Under an emulator the program writes to this machine's descriptors too.
     @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
     def test_gagal_menulis(self):
-        tabel = [(b"5\n", "No space left on device"), (b"", "No space left on device")]
-        for masukan, sebab in tabel:
-            with self.subTest(masukan=masukan), open("/dev/full", "wb") as penuh:
-                hasil = jalankan(masukan, stdout=penuh)
-                self.assertEqual(hasil.stderr, layar(f"Gagal menulis keluaran: {sebab}\n"))
-                self.assertEqual(hasil.returncode, 1)
+        # From a pipe too, where looking for the place to leave the input fails.
+        pesan = layar("Gagal menulis keluaran: No space left on device\n")
+        for masukan in (b"5\n", b""):
+            for nama, mulai in (("file", jalankan), ("pipe", lambda m, **o: subprocess.run(
+                    PERINTAH, input=m, stderr=subprocess.PIPE, timeout=60, check=False, **o))):
+                with self.subTest(masukan=masukan, stdin=nama), open("/dev/full", "wb") as penuh:
+                    hasil = mulai(masukan, stdout=penuh)
+                    self.assertEqual(hasil.stderr, pesan)
+                    self.assertEqual(hasil.returncode, 1)
 
     @unittest.skipUnless(os.name == "posix" and not WINDOWS, "a file size limit")
     def test_gagal_menulis_di_akhir(self):
@@ -91,19 +157,25 @@ class Program(unittest.TestCase):
 
     @unittest.skipUnless(os.name == "posix" and not WINDOWS, "a file read in turn by POSIX programs")
     def test_berkas_dibaca_bergiliran(self):
-        # Each run uses the number and one byte more, the pause's; the next
-        # program reading the file starts right after them.
+        # Each run takes one line: the side and the rest of its line, the
+        # pause's; the next program reading the file starts on the next line.
         program = shlex.join(PERINTAH)
-        tabel = [("three runs", f"{program}; {program}; {program}", b"5\n7\n-3\n",
+        salah = transkrip.salah()
+        tabel = [("three runs", 3, b"5\n7\n-3\n",
                   hasil_untuk(5, 20, 25) + hasil_untuk(7, 28, 49) + hasil_untuk(-3, -12, 9)),
-                 ("then cat", f"{program}; cat", b"5\nsisa\n", hasil_untuk(5, 20, 25) + b"sisa\n"),
-                 ("the rest of the line", f"{program}; cat", b"5 x\nsisa\n", hasil_untuk(5, 20, 25) + b"x\nsisa\n")]
-        for nama, perintah, masukan, keluaran in tabel:
+                 ("what each line leaves", 4, b"5.5\n7\n12abc\n9\n",
+                  salah + hasil_untuk(7, 28, 49) + hasil_untuk(12, 48, 144) + hasil_untuk(9, 36, 81)),
+                 ("a line not read at all", 2, b"abc\n7\n", salah + hasil_untuk(7, 28, 49)),
+                 ("then cat", 1, b"5 x\nsisa\n", hasil_untuk(5, 20, 25) + b"sisa\n"),
+                 ("no line end at the end", 2, b"5\n7", hasil_untuk(5, 20, 25) + hasil_untuk(7, 28, 49))]
+        for nama, kali, masukan, keluaran in tabel:
             with self.subTest(nama), tempfile.TemporaryFile() as berkas:
                 berkas.write(masukan)
                 berkas.seek(0)
-                hasil = subprocess.run(["sh", "-c", perintah], stdin=berkas, capture_output=True, timeout=60, check=False)
-                self.periksa(hasil, keluaran)
+                perintah = "; ".join([program] * kali) + "; cat"
+                hasil = subprocess.run(["sh", "-c", perintah], stdin=berkas, capture_output=True, timeout=60,
+                                       check=False)
+                self.assertEqual(hasil.stdout, keluaran)
 
     @unittest.skipUnless(os.name == "posix" and not WINDOWS, "POSIX descriptors")
     def test_gagal_membaca(self):

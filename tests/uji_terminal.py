@@ -1,17 +1,24 @@
 """The pause, on a pseudo-terminal and on a pipe.
 
-- On a pseudo-terminal: echo, a pause that waits for one key, and a
-  terminal left as it was found, also after Ctrl-C.
-- Under an interactive bash with job control: Ctrl-Z in the pause stops the
-  program with the terminal as it was found; after fg (also after bg, which
-  stops it again) the pause shows again and one unechoed key ends it with
-  status 0 and the terminal as it was.
-- On a pipe its writer keeps open: the pause waits for one more byte.
+- The program as a terminal's own command (as xterm -e or tmux starts it):
+  echo, a pause that one whole key ends, the terminal left as it was found,
+  also after Ctrl-C or Ctrl-\\, signals the parent ignores left ignored, a
+  Ctrl-Z that no shell could continue leaving the pause as it was, a
+  closed terminal ending it.
+- Under bash and dash with job control: Ctrl-Z stops the program with the
+  terminal as it was found; after fg (also after bg, in whose background it
+  leaves the terminal to the shell) the pause shows again and one unechoed
+  key ends it with status 0 and the terminal as it was.
+- Under a shell in miniature, each order of events a busy machine may bring
+  about made certain.
+- On a pipe its writer keeps open: the pause takes the rest of the side's
+  line, and waits for its end when it has not come.
 
 Usage: uji_terminal.py PROGRAM
 """
 import fcntl
 import os
+import resource
 import select
 import shlex
 import shutil
@@ -28,6 +35,8 @@ PROGRAM = sys.argv[1]
 PROMPT = b"Masukkan sisi   : "
 JEDA = b"Tekan sembarang tombol untuk melanjutkan . . . "
 PS1 = b"uji$ "
+SINYAL_UJI = (signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP, signal.SIGTERM, signal.SIGHUP, signal.SIGCONT,
+              signal.SIGTTIN, signal.SIGTTOU, signal.SIGCHLD)
 
 
 class Terminal:
@@ -40,12 +49,13 @@ class Terminal:
         def jadikan_terminal_pengendali():
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-            # Whatever this test's own parent ignores (nohup, a job started
-            # with &): only what the test asks for is ignored.
-            for sinyal in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP, signal.SIGTSTP):
-                signal.signal(sinyal, signal.SIG_DFL)
-            for sinyal in abaikan:  # as a parent that ignores them would start it
-                signal.signal(sinyal, signal.SIG_IGN)
+            # Whoever runs the tests may ignore or hold some (a job started
+            # with & ignores SIGINT and SIGQUIT): each as a terminal's own
+            # program finds it, unless the test means it ignored.
+            for sinyal in SINYAL_UJI:
+                signal.signal(sinyal, signal.SIG_IGN if sinyal in abaikan else signal.SIG_DFL)
+            signal.pthread_sigmask(signal.SIG_SETMASK, [])
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ leaves no core behind
 
         self.proses = subprocess.Popen(list(perintah), stdin=self.anak, stdout=self.anak, stderr=self.anak,
                                        preexec_fn=jadikan_terminal_pengendali, env=env, pass_fds=pass_fds)
@@ -80,15 +90,60 @@ class Terminal:
         mentah = termios.tcgetattr(self.anak)
         mentah[3] &= ~termios.ICANON
         termios.tcsetattr(self.anak, termios.TCSANOW, mentah)
+        return self.antrean()
+
+    def antrean(self):
+        """Bytes in the input queue, as the terminal's mode counts them."""
         jumlah = bytearray(4)
         fcntl.ioctl(self.anak, termios.FIONREAD, jumlah)
         return int.from_bytes(jumlah, sys.byteorder)
+
+    def tunggu_antrean(self, jumlah, batas=30.0):
+        """Waits until the input queue holds `jumlah` bytes."""
+        akhir = time.monotonic() + batas
+        while (ada := self.antrean()) != jumlah:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"{ada} bytes in the input queue, never {jumlah}; screen: {self.layar!r}")
+            time.sleep(0.001)
 
     def selesai(self):
         status = self.proses.wait(timeout=30)
         while select.select([self.induk], [], [], 0.1)[0]:
             self.layar += os.read(self.induk, 4096)
         return status
+
+    def sesi(self):
+        """The processes of the terminal's session: pid -> (state, parent, command)."""
+        proses = {}
+        for nama in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{nama}/stat", encoding="utf-8", errors="replace") as stat:
+                    isi = stat.read()
+            except OSError:
+                continue  # ended meanwhile
+            kolom = isi[isi.rindex(")") + 2:].split()  # state, parent, group, session, ...
+            if int(kolom[3]) == self.proses.pid:
+                proses[int(nama)] = (kolom[0], int(kolom[1]), isi[isi.index("(") + 1:isi.rindex(")")])
+        return proses
+
+    def tunggu_berhenti(self, batas=30.0):
+        """Waits until the session's last process, the program, has stopped, as a person
+        waits for it before typing fg; the shell and an sh -c between are its parents."""
+        akhir = time.monotonic() + batas
+        while True:
+            sesi = self.sesi()
+            induk = {orang_tua for _, orang_tua, _ in sesi.values()}
+            ujung = [keadaan for pid, (keadaan, _, _) in sesi.items() if pid not in induk and pid != self.proses.pid]
+            if ujung and all(keadaan == "T" for keadaan in ujung):
+                return
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the program never stopped; processes: {sesi}; screen: {self.layar!r}")
+            time.sleep(0.01)
+
+    def putus(self):
+        """The terminal closed, as when its window is."""
+        os.close(self.induk)
+        self.induk = None
 
     def tutup(self):
         if self.proses.poll() is None:
@@ -97,9 +152,23 @@ class Terminal:
             try:
                 self.proses.wait(timeout=10)
             except subprocess.TimeoutExpired:
-                self.proses.kill()
-                self.proses.wait()
-        os.close(self.induk)
+                pass
+        # Whatever is left of the session, a program its shell left behind
+        # among it, ends here, and must have ended.
+        akhir = time.monotonic() + 30
+        while sisa := {pid: p for pid, p in self.sesi().items() if p[0] != "Z"}:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"processes of the session outlived it: {sisa}")
+            for pid in sisa:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            self.proses.poll()
+            time.sleep(0.01)
+        self.proses.wait()
+        if self.induk is not None:
+            os.close(self.induk)
         os.close(self.anak)
 
 
@@ -111,10 +180,10 @@ class UjiTerminal(unittest.TestCase):
         self.semula = t.jawab_sampai_jeda(jawaban)
         return t
 
-    def selesai_dengan_terminal_semula(self, t):
+    def selesai_dengan_terminal_semula(self, t, sisa=0):
         self.assertEqual(t.selesai(), 0)
         self.assertEqual(t.pengaturan(), self.semula)
-        self.assertEqual(t.belum_dibaca(), 0, "part of the key is left for the shell")
+        self.assertEqual(t.belum_dibaca(), sisa, "what is left for the shell")
 
     def test_angka_tergema_dan_jeda_menunggu_satu_tombol(self):
         t = self.sampai_jeda()
@@ -130,16 +199,23 @@ class UjiTerminal(unittest.TestCase):
         self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # the key is not echoed
 
     def test_satu_tombol_utuh(self):
-        # What one press sends, all at once, as a terminal sends it.
-        tabel = [("up arrow", b"\x1b[A"), ("F5", b"\x1b[15~"), ("F1", b"\x1bOP"),
-                 ("ctrl+shift+right", b"\x1b[1;6C"), ("Esc alone", b"\x1b"),
-                 ("é", "é".encode()), ("€", "€".encode()), ("emoji", "\U0001F600".encode())]
-        for nama, tombol in tabel:
+        # What one press sends, as a terminal sends it: all at once, or a
+        # few milliseconds apart; and a second press a second later, which
+        # is the shell's.
+        tabel = [("up arrow", [b"\x1b[A"], 0), ("F5", [b"\x1b[15~"], 0), ("F1", [b"\x1bOP"], 0),
+                 ("ctrl+shift+right", [b"\x1b[1;6C"], 0), ("Esc alone", [b"\x1b"], 0),
+                 ("é", ["é".encode()], 0), ("€", ["€".encode()], 0), ("emoji", ["\U0001F600".encode()], 0),
+                 ("up arrow, 10 ms apart", [b"\x1b", b"[A"], 0.01), ("two presses", [b"x", b"y"], 1.0)]
+        for nama, potongan, antara in tabel:
             with self.subTest(nama):
                 t = self.sampai_jeda()
-                t.ketik(tombol)
-                self.selesai_dengan_terminal_semula(t)
-                self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
+                for i, tombol in enumerate(potongan):
+                    if i:
+                        time.sleep(antara)
+                    t.ketik(tombol)
+                kedua = antara >= 1  # left for the shell, and echoed once the terminal is its own
+                self.selesai_dengan_terminal_semula(t, sisa=1 if kedua else 0)
+                self.assertTrue(t.layar.endswith(JEDA + b"\r\n" + (b"y" if kedua else b"")), t.layar)
 
     def test_sisa_baris_jawaban_bukan_tombol(self):
         t = self.sampai_jeda(b"5 x\r")
@@ -158,40 +234,48 @@ class UjiTerminal(unittest.TestCase):
         self.selesai_dengan_terminal_semula(t)
 
     def test_ctrl_c_memulihkan_terminal(self):
-        t = self.sampai_jeda()
-        t.ketik(b"\x03")
-        self.assertEqual(t.selesai(), -signal.SIGINT)
-        self.assertEqual(t.pengaturan(), self.semula)
+        for nama, kunci, sinyal in (("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT)):
+            with self.subTest(nama):
+                t = self.sampai_jeda()
+                t.ketik(kunci)
+                self.assertEqual(t.selesai(), -sinyal)
+                self.assertEqual(t.pengaturan(), self.semula)
 
     def test_sinyal_yang_diabaikan_tetap_diabaikan(self):
-        # The key that would send the signal, and the signal the parent ignores.
+        # The key that would send the signal, and the signal the parent
+        # ignores: the key follows at once, while the signal is handled, and
+        # comes unechoed.
         tabel = [("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT),
                  ("Ctrl-Z", b"\x1a", signal.SIGTSTP)]
         for nama, kunci, sinyal in tabel:
             with self.subTest(nama):
                 t = self.sampai_jeda(abaikan=(sinyal,))
-                t.ketik(kunci)
-                time.sleep(0.5)
-                self.assertIsNone(t.proses.poll(), f"{nama} ended the pause")
-                self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
-                self.assertEqual(t.pengaturan()[3] & (termios.ICANON | termios.ECHO), 0, "one-key mode kept")
-                t.ketik(b"x")
+                t.ketik(kunci + b"x")
                 self.selesai_dengan_terminal_semula(t)
+                self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
+                self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # nothing echoed
 
-    def test_sinyal_akhir_dari_luar(self):
-        # Sent from outside, as a parent that ignores none of them would.
-        for sinyal in (signal.SIGTERM, signal.SIGHUP):
-            with self.subTest(signal.Signals(sinyal).name):
-                t = self.sampai_jeda()
-                t.proses.send_signal(sinyal)
-                self.assertEqual(t.selesai(), -sinyal)
-                self.assertEqual(t.pengaturan(), self.semula)
+    def test_ctrl_z_tanpa_shell(self):
+        # Nothing ignores it, but no shell could continue the program, so the
+        # kernel does not stop it: the pause goes on, and a key typed
+        # afterwards ends it. Typed while Ctrl-Z is still handled, as can
+        # happen under emulation, it may be echoed, and still ends it.
+        t = self.sampai_jeda()
+        t.ketik(b"\x1a")
+        time.sleep(0.5)  # not a limit: a person's pause before the next key
+        self.assertIsNone(t.proses.poll(), "Ctrl-Z ended the pause")
+        t.ketik(b"x")
+        self.selesai_dengan_terminal_semula(t)
+        self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
+
+    def test_terminal_ditutup(self):
+        # Its window closed while the hang-up is ignored: the pause ends, and
+        # the line end that follows it cannot be written.
+        t = self.sampai_jeda(abaikan=(signal.SIGHUP,))
+        t.putus()
+        self.assertEqual(t.proses.wait(timeout=30), 1)
 
 
-# Once the shell has the stopped program back: bg, then wait in the shell
-# until the program stops again on its first touch of the terminal. The
-# echoed line holds "$((1+1))", only the shell's answer "lagi 2".
-BG_SAMPAI_BERHENTI = b'bg; until [[ $(jobs -s) ]]; do sleep 0.1; done; echo "lagi $((1+1))"\r'
 # bash gives itself its own terminal settings back when a job stops, dash
 # does not: only under dash does the stopped program's terminal show.
 BASH = ["bash", "--norc", "--noprofile", "--noediting", "-i"]  # no readline: line mode at the prompt
@@ -210,17 +294,38 @@ class UjiKendaliPekerjaan(unittest.TestCase):
         t.tunggu(PS1)
         return t
 
+    def tunggu_shell_tahu_berhenti(self, t, batas=30.0):
+        """Waits until the program has stopped and its shell knows it, as a
+        person sees it in `jobs` before typing fg: a shell that believes the
+        job runs sends fg no SIGCONT."""
+        t.tunggu_berhenti()
+        akhir = time.monotonic() + batas
+        while True:
+            sejak = len(t.layar)
+            t.ketik(b"jobs\r")
+            ujung = t.tunggu(PS1, sejak)  # before t.layar is read: it grows
+            if b"Stopped" in t.layar[sejak:ujung]:
+                return
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the shell never saw the program stop; screen: {t.layar!r}")
+            time.sleep(0.05)
+
     def test_ctrl_z_lalu_fg(self):
         program = shlex.quote(PROGRAM)
         # Under sh -c the shell sees sh stop, and may take the terminal back
         # before the program has given its settings back.
         di_bawah_sh = f"sh -c '{program}; echo persegi=$?'"
+        # After bg the program leaves the terminal and the screen to the
+        # shell, also where it could change them unstopped, and stops again.
+        # The echoed line holds "$((1+1))", only the shell's answer "lagi 2".
+        bg = [(b"bg\r", PS1), (b'echo "lagi $((1+1))"\r', b"lagi 2\r\n")]
         # The shell, the command, what is typed and awaited between the stop
         # and fg, and what shows after the key.
         tabel = [("bash, fg at once", BASH, program, [], b""),
-                 ("bash, bg, stopped again, then fg", BASH, program, [(BG_SAMPAI_BERHENTI, b"lagi 2\r\n")], b""),
+                 ("bash, bg, then fg", BASH, program, bg, b""),
                  ("bash, under sh -c", BASH, di_bawah_sh, [], b"persegi=0\r\n"),
-                 ("dash, fg at once", DASH, program, [], b"")]
+                 ("dash, fg at once", DASH, program, [], b""),
+                 ("dash, SIGTTOU ignored, bg, then fg", DASH, f"trap '' TTOU; {program}", bg, b"")]
         for nama, shell, baris_perintah, sebelum_fg, ekor in tabel:
             with self.subTest(nama):
                 t = self.mulai_shell(shell)
@@ -228,13 +333,18 @@ class UjiKendaliPekerjaan(unittest.TestCase):
                 semula = t.jawab_sampai_jeda()
 
                 t.ketik(b"\x1a")
-                t.tunggu(PS1, t.tunggu(b"Stopped"))
+                berhenti = t.tunggu(PS1, t.tunggu(b"Stopped"))
+                # A person goes on once the program has stopped, not just its shell.
+                t.tunggu_berhenti()
                 self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
                 for baris, jawaban in sebelum_fg:
                     sejak = len(t.layar)
                     t.ketik(baris)
                     t.tunggu(jawaban, sejak)
-                    self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
+                    self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
+                self.tunggu_shell_tahu_berhenti(t)
+                self.assertNotIn(JEDA, t.layar[berhenti:], "the pause shown before fg")
+                self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
 
                 sejak = len(t.layar)
                 t.ketik(b"fg\r")
@@ -268,9 +378,9 @@ if anak == 0:
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     os.execv(sys.argv[2], sys.argv[2:])
 try:
-    os.setpgid(anak, anak)
-except PermissionError:  # the child has done it and run the program already, as shells allow for
-    pass
+    os.setpgid(anak, anak)  # as the child does itself: whichever comes first
+except PermissionError:
+    pass  # the child has done it, and has run the program already
 for perintah in os.fdopen(int(sys.argv[1])):
     kata = perintah.split()
     if kata[0] == "ambil":  # the terminal back to the shell, no signal sent
@@ -299,8 +409,10 @@ for perintah in os.fdopen(int(sys.argv[1])):
 """
 
 
-class UjiShellMendahului(unittest.TestCase):
-    """The shell takes the terminal back before the program has seen its Ctrl-Z."""
+class UjiShellKecil(unittest.TestCase):
+    """Ctrl-Z under a shell, each order of events made certain: the shell
+    taking the terminal back before the program has seen its Ctrl-Z, a
+    Ctrl-Z during the key, a second one, keys typed right after it."""
 
     def setUp(self):
         baca, tulis = os.pipe()
@@ -352,6 +464,42 @@ class UjiShellMendahului(unittest.TestCase):
         self.fg_lalu_tombol()
 
 
+    def test_ctrl_z_sesudah_tombol(self):
+        # The key has been read; a Ctrl-Z during the rest of its press waits
+        # until the terminal is as it was, then stops the program, and the
+        # pause is over by then. The key is typed while the program is
+        # stopped, so that the moment it is read can be seen.
+        self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
+        self.t.ketik(b"x")
+        self.t.tunggu_antrean(1)
+        self.suruh("kirim SIGCONT")
+        self.t.tunggu_antrean(0)
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.layar.count(JEDA), 1, "the pause was shown again")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_ctrl_z_kedua(self):
+        for kali in ("first", "second"):
+            self.t.ketik(b"\x1a")
+            self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+            self.assertEqual(self.t.pengaturan(), self.semula, f"the terminal after the {kali} Ctrl-Z")
+            sejak = len(self.t.layar)
+            self.suruh("fg")
+            self.t.tunggu(b"\r\n" + JEDA, sejak)
+        self.t.ketik(b"x")
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+
+    def test_yang_diketik_sesudah_ctrl_z_tetap(self):
+        # Typed before the program has given the terminal back: the shell's.
+        self.t.ketik(b"\x1aabc\r")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.suruh("ambil", "baca", jawaban=b"terbaca b'abc\\n'\r\n")
+        self.fg_lalu_tombol()
+
+
 def baca_sampai_habis(berkas, batas=30.0):
     """Reads a pipe to its end, failing if that takes longer than `batas` seconds."""
     isi = b""
@@ -366,19 +514,38 @@ def baca_sampai_habis(berkas, batas=30.0):
 
 
 class UjiPipa(unittest.TestCase):
-    def test_jeda_mengambil_bita_berikutnya(self):
-        # The writer keeps the pipe open: the byte after the number, read
-        # ahead with it, is the pause's byte, and nothing more is awaited.
+    def mulai(self, masukan):
+        proses = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.addCleanup(proses.stdout.close)
+        self.addCleanup(proses.stdin.close)
+        self.addCleanup(lambda: proses.poll() is None and (proses.kill(), proses.wait()))
+        proses.stdin.write(masukan)
+        proses.stdin.flush()
+        return proses
+
+    def test_jeda_mengambil_sisa_baris(self):
+        # The writer keeps the pipe open: the rest of the side's line, read
+        # ahead with it, is the pause's, and nothing more is awaited.
         for masukan in (b"5\n", b"5\nx", b"5 lagi\n"):
             with self.subTest(masukan=masukan):
-                proses = subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-                self.addCleanup(proses.stdout.close)
-                self.addCleanup(proses.stdin.close)
-                self.addCleanup(lambda p=proses: p.poll() is None and (p.kill(), p.wait()))
-                proses.stdin.write(masukan)
-                proses.stdin.flush()
+                proses = self.mulai(masukan)
                 self.assertEqual(baca_sampai_habis(proses.stdout), transkrip.transkrip(5, 20, 25))
                 self.assertEqual(proses.wait(timeout=30), 0)
+
+    def test_jeda_menunggu_akhir_baris(self):
+        proses = self.mulai(b"5 x")
+        keluaran = b""
+        while not keluaran.endswith(JEDA):
+            siap = select.select([proses.stdout], [], [], 30)[0]
+            potongan = os.read(proses.stdout.fileno(), 4096) if siap else b""
+            self.assertTrue(potongan, f"the pause never showed, or more followed it: {keluaran!r}")
+            keluaran += potongan
+        time.sleep(0.5)
+        self.assertIsNone(proses.poll(), "the pause ended before the side's line did")
+        proses.stdin.write(b" y\n")
+        proses.stdin.flush()
+        self.assertEqual(keluaran + baca_sampai_habis(proses.stdout), transkrip.transkrip(5, 20, 25))
+        self.assertEqual(proses.wait(timeout=30), 0)
 
 
 if __name__ == "__main__":

@@ -1,27 +1,65 @@
 """The Windows ZIP as a user unpacks it: the program at the top, next to
 texts that Notepad shows line by line, the licences among them, stored in
-the order and with the modes paket/zip_tetap.py gives.
+the order and with the modes paket/zip_tetap.py gives. Every object of the
+run time that the link map shows linked into the program is covered by a
+notice in the ZIP, and every notice covers something linked.
 
-Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE
+Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE LINK_MAP
 """
+import fnmatch
 import glob
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import unittest
 import zipfile
 
-CPACK, KONFIGURASI, SUMBER = sys.argv[1:4]
+CPACK, KONFIGURASI, SUMBER, PETA = sys.argv[1:5]
 
 # Every entry in the order it is stored (by name), its mode, and for a text
 # the file of this tree it must be, line for line.
 ENTRI = [
     ("BACA.txt", 0o644, "paket/BACA.txt"),
     ("LISENSI.txt", 0o644, "LICENSE"),
+    ("LISENSI_gcc.txt", 0o644, "paket/lisensi_gcc.txt"),
+    ("LISENSI_mingw-w64.txt", 0o644, "paket/lisensi_mingw-w64.txt"),
     ("LISENSI_winpthreads.txt", 0o644, "paket/lisensi_winpthreads.txt"),
     ("persegi.exe", 0o755, None),
 ]
+# A notice's list of the objects it covers: this line, then one pattern a
+# line, indented by four, as archive.a(member) or object.o.
+DAFTAR_OBJEK = "Berkas objek / Object files:"
+
+
+def objek_runtime(peta):
+    """archive.a(member) and object.o of every object of the run time the
+    link took in: what the map names by a path outside this build."""
+    with open(peta, encoding="utf-8") as berkas:
+        teks = berkas.read()
+    bangun = os.path.dirname(os.path.abspath(peta)) + os.sep
+    objek = set()
+    for jalur, anggota in re.findall(r"^(/\S+\.a)\((\S+)\)$", teks, re.M):
+        if not jalur.startswith(bangun):
+            objek.add(f"{os.path.basename(jalur)}({anggota})")
+    for jalur in re.findall(r"^LOAD (/\S+\.o)$", teks, re.M):
+        if not jalur.startswith(bangun):
+            objek.add(os.path.basename(jalur))
+    return objek
+
+
+def pola_pemberitahuan(teks):
+    """The patterns of the objects each notice of a text says it covers."""
+    pola, dalam_daftar = [], False
+    for baris in teks.splitlines():
+        if baris == DAFTAR_OBJEK:
+            dalam_daftar = True
+        elif not baris.strip():
+            dalam_daftar = False
+        elif dalam_daftar and (cocok := re.match(r"    (\S+)", baris)):
+            pola.append(cocok.group(1))
+    return pola
 
 
 class Zip(unittest.TestCase):
@@ -31,6 +69,7 @@ class Zip(unittest.TestCase):
         subprocess.run([CPACK, "--config", KONFIGURASI, "-B", cls.folder.name],
                        check=True, stdout=subprocess.DEVNULL, timeout=120)
         (nama,) = glob.glob(os.path.join(cls.folder.name, "*.zip"))
+        cls.nama = os.path.basename(nama)
         with zipfile.ZipFile(nama) as arsip:
             cls.info = arsip.infolist()
             cls.isi = {info.filename: arsip.read(info) for info in cls.info}
@@ -66,10 +105,37 @@ class Zip(unittest.TestCase):
                     self.assertNotIn(b"\r", isi_baris)
                 teks.decode("ascii")
                 with open(os.path.join(SUMBER, asal), "rb") as berkas:
-                    self.assertEqual(baris, berkas.read().replace(b"\r\n", b"\n").split(b"\n"))
+                    sumber = berkas.read().replace(b"\r\n", b"\n").replace(b"@PROJECT_VERSION@", self.versi().encode())
+                    self.assertEqual(baris, sumber.split(b"\n"))
+
+    def versi(self):
+        return re.fullmatch(r"persegi-(.+)-win32\.zip", self.nama).group(1)
+
+    def test_baca_memeriksa_zip_ini(self):
+        # The check of a download names the file as it was published.
+        self.assertIn(f"certutil -hashfile {self.nama} SHA256", self.isi["BACA.txt"].decode("ascii"))
+
+    def test_pemberitahuan_setiap_objek_runtime(self):
+        objek = objek_runtime(PETA)
+        self.assertTrue(any(o.startswith("libmingwex.a(") for o in objek), sorted(objek))
+        pola = {nama: pola_pemberitahuan(self.isi[nama].decode("ascii"))
+                for nama, _, _ in ENTRI if nama.startswith("LISENSI_")}
+        for nama, daftar in pola.items():
+            with self.subTest(nama):
+                self.assertTrue(daftar, "a notice that names no object")
+        semua = [p for daftar in pola.values() for p in daftar]
+        tanpa = sorted(o for o in objek if not any(fnmatch.fnmatchcase(o, p) for p in semua))
+        self.assertEqual(tanpa, [], "linked, with no notice in the ZIP (see the packages' copyright in /usr/share/doc)")
+        basi = sorted(p for p in semua if not any(fnmatch.fnmatchcase(o, p) for o in objek))
+        self.assertEqual(basi, [], "a notice for what is no longer linked")
 
     def test_isi_teks(self):
         for nama, kata in [("BACA.txt", "tombol"), ("LISENSI.txt", "persegi developers"),
+                           ("LISENSI_gcc.txt", "GCC RUNTIME LIBRARY EXCEPTION"),
+                           ("LISENSI_mingw-w64.txt", "the mingw-w64 project"),
+                           ("LISENSI_mingw-w64.txt", "Lucent Technologies"),
+                           ("LISENSI_mingw-w64.txt", "David M. Gay"),
+                           ("LISENSI_mingw-w64.txt", "Keith Marshall"),
                            ("LISENSI_winpthreads.txt", "mingw-w64 project"),
                            ("LISENSI_winpthreads.txt", "Lockless Inc.")]:
             with self.subTest(nama=nama, kata=kata):
