@@ -167,8 +167,9 @@ bool terminal_satu_tombol(std::string_view teks)
 
 void terminal_tahan_berhenti(bool tahan)
 {
+    // Released, the mask is as we found it, which may hold Ctrl-Z itself.
     const sigset_t tstp = hanya(SIGTSTP);
-    sigprocmask(tahan ? SIG_BLOCK : SIG_UNBLOCK, &tstp, nullptr);
+    sigprocmask(tahan ? SIG_BLOCK : SIG_SETMASK, tahan ? &tstp : &topeng, nullptr);
 }
 
 void terminal_pulihkan()
