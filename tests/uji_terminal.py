@@ -255,6 +255,15 @@ class UjiTerminal(unittest.TestCase):
                 self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
                 self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # nothing echoed
 
+    def test_sinyal_akhir_dari_luar(self):
+        # Sent from outside, as a parent that ignores none of them would.
+        for sinyal in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal.Signals(sinyal).name):
+                t = self.sampai_jeda()
+                t.proses.send_signal(sinyal)
+                self.assertEqual(t.selesai(), -sinyal)
+                self.assertEqual(t.pengaturan(), self.semula)
+
     def test_ctrl_z_tanpa_shell(self):
         # Nothing ignores it, but no shell could continue the program, so the
         # kernel does not stop it: the pause goes on, and a key typed
