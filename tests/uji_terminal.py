@@ -472,7 +472,6 @@ class UjiShellKecil(unittest.TestCase):
         self.suruh("ambil", "masak", "kirim SIGTSTP")
         self.fg_lalu_tombol()
 
-
     def test_ctrl_z_sesudah_tombol(self):
         # The key has been read; a Ctrl-Z during the rest of its press waits
         # until the terminal is as it was, then stops the program, and the
@@ -509,17 +508,21 @@ class UjiShellKecil(unittest.TestCase):
         self.fg_lalu_tombol()
 
 
-def baca_sampai_habis(berkas, batas=30.0):
-    """Reads a pipe to its end, failing if that takes longer than `batas` seconds."""
+def baca_pipa(berkas, sampai=None, batas=30.0):
+    """Reads a pipe to its end, or until what it read ends with `sampai`,
+    failing if that takes longer than `batas` seconds or the end comes first."""
     isi = b""
     akhir = time.monotonic() + batas
-    while True:
+    while sampai is None or not isi.endswith(sampai):
         sisa = akhir - time.monotonic()
         if sisa <= 0 or not select.select([berkas], [], [], sisa)[0]:
             raise AssertionError(f"still waiting after {batas} s; output: {isi!r}")
         if not (potongan := os.read(berkas.fileno(), 4096)):
-            return isi
+            if sampai is None:
+                return isi
+            raise AssertionError(f"{sampai!r} never ended the output: {isi!r}")
         isi += potongan
+    return isi
 
 
 class UjiPipa(unittest.TestCase):
@@ -538,22 +541,17 @@ class UjiPipa(unittest.TestCase):
         for masukan in (b"5\n", b"5\nx", b"5 lagi\n"):
             with self.subTest(masukan=masukan):
                 proses = self.mulai(masukan)
-                self.assertEqual(baca_sampai_habis(proses.stdout), transkrip.transkrip(5, 20, 25))
+                self.assertEqual(baca_pipa(proses.stdout), transkrip.transkrip(5, 20, 25))
                 self.assertEqual(proses.wait(timeout=30), 0)
 
     def test_jeda_menunggu_akhir_baris(self):
         proses = self.mulai(b"5 x")
-        keluaran = b""
-        while not keluaran.endswith(JEDA):
-            siap = select.select([proses.stdout], [], [], 30)[0]
-            potongan = os.read(proses.stdout.fileno(), 4096) if siap else b""
-            self.assertTrue(potongan, f"the pause never showed, or more followed it: {keluaran!r}")
-            keluaran += potongan
+        keluaran = baca_pipa(proses.stdout, sampai=JEDA)
         time.sleep(0.5)
         self.assertIsNone(proses.poll(), "the pause ended before the side's line did")
         proses.stdin.write(b" y\n")
         proses.stdin.flush()
-        self.assertEqual(keluaran + baca_sampai_habis(proses.stdout), transkrip.transkrip(5, 20, 25))
+        self.assertEqual(keluaran + baca_pipa(proses.stdout), transkrip.transkrip(5, 20, 25))
         self.assertEqual(proses.wait(timeout=30), 0)
 
 
