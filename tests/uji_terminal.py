@@ -242,17 +242,19 @@ class UjiTerminal(unittest.TestCase):
                 self.assertEqual(t.pengaturan(), self.semula)
 
     def test_sinyal_yang_diabaikan_tetap_diabaikan(self):
-        # The key that would send the signal, and the signal the parent
-        # ignores: the key follows at once, while the signal is handled, and
-        # comes unechoed.
+        # The key that would send the signal, and the signal the parent ignores.
         tabel = [("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT),
                  ("Ctrl-Z", b"\x1a", signal.SIGTSTP)]
         for nama, kunci, sinyal in tabel:
             with self.subTest(nama):
                 t = self.sampai_jeda(abaikan=(sinyal,))
-                t.ketik(kunci + b"x")
-                self.selesai_dengan_terminal_semula(t)
+                t.ketik(kunci)
+                time.sleep(0.5)
+                self.assertIsNone(t.proses.poll(), f"{nama} ended the pause")
                 self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
+                self.assertEqual(t.pengaturan()[3] & (termios.ICANON | termios.ECHO), 0, "one-key mode kept")
+                t.ketik(b"x")
+                self.selesai_dengan_terminal_semula(t)
                 self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # nothing echoed
 
     def test_sinyal_akhir_dari_luar(self):
