@@ -53,6 +53,12 @@ def jalankan(masukan, argumen=(), **opsi):
         return subprocess.run(PERINTAH + list(argumen), stdin=berkas, timeout=60, check=False, **opsi)
 
 
+def jalankan_pipa(masukan, **opsi):
+    """Runs the program with `masukan` on standard input from a pipe."""
+    opsi = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **opsi}
+    return subprocess.run(PERINTAH, input=masukan, timeout=60, check=False, **opsi)
+
+
 class Program(unittest.TestCase):
     def periksa(self, hasil, keluaran, galat=b"", status=0):
         self.assertEqual(hasil.stdout, keluaran)
@@ -64,8 +70,7 @@ class Program(unittest.TestCase):
         self.periksa(jalankan(b"5\n"), hasil_untuk(5, 20, 25))
 
     def test_masukan_dari_pipa(self):
-        hasil = subprocess.run(PERINTAH, input=b"7\n", capture_output=True, timeout=60, check=False)
-        self.periksa(hasil, hasil_untuk(7, 28, 49))
+        self.periksa(jalankan_pipa(b"7\n"), hasil_untuk(7, 28, 49))
 
     def test_pipa_dan_berkas_sama(self):
         # What a pipe cannot do (seek, take a byte back) must change no answer.
@@ -74,8 +79,7 @@ class Program(unittest.TestCase):
         for masukan, keluaran, galat, status in tabel:
             with self.subTest(masukan=masukan):
                 self.periksa(jalankan(masukan), keluaran, galat, status)
-                pipa = subprocess.run(PERINTAH, input=masukan, capture_output=True, timeout=60, check=False)
-                self.periksa(pipa, keluaran, galat, status)
+                self.periksa(jalankan_pipa(masukan), keluaran, galat, status)
 
     def test_pipa_yang_datang_belakangan(self):
         # The bytes after a mark arrive later: the same answer as all at once.
@@ -130,8 +134,7 @@ class Program(unittest.TestCase):
         # From a pipe too, where looking for the place to leave the input fails.
         pesan = layar("Gagal menulis keluaran: No space left on device\n")
         for masukan in (b"5\n", b""):
-            for nama, mulai in (("file", jalankan), ("pipe", lambda m, **o: subprocess.run(
-                    PERINTAH, input=m, stderr=subprocess.PIPE, timeout=60, check=False, **o))):
+            for nama, mulai in (("file", jalankan), ("pipe", jalankan_pipa)):
                 with self.subTest(masukan=masukan, stdin=nama), open("/dev/full", "wb") as penuh:
                     hasil = mulai(masukan, stdout=penuh)
                     self.assertEqual(hasil.stderr, pesan)
