@@ -3,6 +3,7 @@
 // messages, and which one is foretold by a parser of our own.
 
 #include "dialog.h"
+#include "teks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,11 +15,6 @@ namespace {
 
 constexpr std::int64_t batas_sisi = 46340;
 constexpr std::int64_t basis      = 10;
-
-constexpr std::string_view prompt      = "Masukkan sisi   : \n";
-constexpr std::string_view kosong      = "Masukan kosong: tidak ada sisi yang dibaca.\n";
-constexpr std::string_view tidak_valid = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.\n";
-constexpr std::string_view rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n";
 
 enum class ramalan { sisi, kosong, tidak_valid, rentang };
 
@@ -66,12 +62,19 @@ terbaca baca_sendiri(std::string_view masukan)
     return {ramalan::sisi, negatif ? -nilai : nilai};
 }
 
-// The three result lines, from 64-bit arithmetic of our own.
+// The three result lines, from 64-bit arithmetic of our own; the texts
+// are the program's, which the end-to-end tests hold against its output.
 std::string hasil(std::int64_t sisi)
 {
-    const auto baris = [](const char* label, std::int64_t nilai) { return label + std::to_string(nilai) + "\n\n"; };
-    return std::string(prompt) + baris("Sisi            = ", sisi) + baris("Keliling        = ", 4 * sisi) +
-           baris("Luas            = ", sisi * sisi);
+    const auto baris = [](std::string_view label, std::int64_t nilai) { return std::string(label) + std::to_string(nilai) + "\n\n"; };
+    return std::string(teks::minta_sisi) + "\n" + baris(teks::label_sisi, sisi) + baris(teks::label_keliling, 4 * sisi) +
+           baris(teks::label_luas, sisi * sisi);
+}
+
+// One line of a message, as the dialogue writes it.
+std::string baris_pesan(std::string_view pesan)
+{
+    return std::string(pesan) + "\n";
 }
 
 void pastikan(bool benar)
@@ -103,10 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case ramalan::tidak_valid:
     case ramalan::rentang:
         pastikan(status == 1);
-        pastikan(keluar.str() == prompt);
-        pastikan(galat.str() == (harapan.jenis == ramalan::kosong        ? kosong
-                                 : harapan.jenis == ramalan::tidak_valid ? tidak_valid
-                                                                         : rentang));
+        pastikan(keluar.str() == std::string(teks::minta_sisi) + "\n");
+        pastikan(galat.str() == baris_pesan(harapan.jenis == ramalan::kosong        ? teks::pesan_kosong
+                                            : harapan.jenis == ramalan::tidak_valid ? teks::pesan_tidak_valid
+                                                                                    : teks::pesan_rentang));
         break;
     }
     return 0;

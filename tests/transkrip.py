@@ -1,14 +1,21 @@
-"""What the real program writes, as the end-to-end tests expect it."""
+"""What the real program writes, as the end-to-end tests expect it: every
+text of theirs stands here once."""
 
 PROMPT = "Masukkan sisi   : "
 KOSONG = "Masukan kosong: tidak ada sisi yang dibaca.\n"
 TIDAK_VALID = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.\n"
 RENTANG = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n"
+# Followed by the system's reason, in English.
+GAGAL_BACA = "Gagal membaca masukan: "
+GAGAL_TULIS = "Gagal menulis keluaran: "
+# Ours; on Windows the command processor's own.
+JEDA = "Tekan sembarang tombol untuk melanjutkan . . . "
+JEDA_WINDOWS = "Press any key to continue... "
 
 
 def jeda(windows=False):
-    """The command processor's own pause on Windows, ours elsewhere."""
-    return b"Press any key to continue... " if windows else b"Tekan sembarang tombol untuk melanjutkan . . . \n"
+    """The pause's text and what ends its line."""
+    return JEDA_WINDOWS.encode() if windows else (JEDA + "\n").encode()
 
 
 def layar(teks, windows=False):

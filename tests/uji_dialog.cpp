@@ -1,4 +1,5 @@
 #include "dialog.h"
+#include "teks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +9,22 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
 
-const std::string prompt      = "Masukkan sisi   : \n";
-const std::string kosong      = "Masukan kosong: tidak ada sisi yang dibaca.\n";
-const std::string tidak_valid = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.\n";
-const std::string rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n";
+// The texts as the program has them: the end-to-end tests hold them
+// against what it writes.
+const std::string prompt      = std::string(teks::minta_sisi) + "\n";
+const std::string kosong      = std::string(teks::pesan_kosong) + "\n";
+const std::string tidak_valid = std::string(teks::pesan_tidak_valid) + "\n";
+const std::string rentang     = std::string(teks::pesan_rentang) + "\n";
 
 std::string hasil(const std::string& sisi, const std::string& keliling, const std::string& luas)
 {
-    return prompt + "Sisi            = " + sisi + "\n\n" + "Keliling        = " + keliling + "\n\n" + "Luas            = " + luas +
-           "\n\n";
+    const auto baris = [](std::string_view label, const std::string& nilai) { return std::string(label) + nilai + "\n\n"; };
+    return prompt + baris(teks::label_sisi, sisi) + baris(teks::label_keliling, keliling) + baris(teks::label_luas, luas);
 }
 
 struct kasus_dialog {
@@ -90,7 +94,7 @@ TEST(dialog, gagal_membaca_bukan_masukan_kosong)
 {
     // Wherever the read fails, it is reported with its reason, never as
     // empty input, an invalid side or a result.
-    const std::string pesan = "Gagal membaca masukan: " + std::string(std::strerror(EIO)) + "\n";
+    const std::string pesan = std::string(teks::pesan_gagal_baca) + std::strerror(EIO) + "\n";
     for (const std::string awal : {"", " \n\n", "12", "-", "5.", "99999999999"}) {
         SCOPED_TRACE(testing::PrintToString(awal));
         masukan_gagal sumber(awal);

@@ -9,7 +9,7 @@
   each input a page lists as refused is refused.
 - Each EXAMPLES block, run in bash, writes what the page shows.
 
-Usage: uji_dokumen.py PROGRAM SOURCE_DIR
+Usage: uji_dokumen.py PROGRAM SOURCE_DIR [UNITTEST_ARGUMENT...]
 """
 import os
 import re
@@ -22,6 +22,7 @@ import transkrip
 
 PROGRAM = os.path.abspath(sys.argv[1])
 SUMBER = sys.argv[2]
+del sys.argv[1:3]
 HALAMAN = ["man/persegi.1", "man/id/persegi.1"]
 BACA = "paket/BACA.txt"
 
@@ -156,4 +157,4 @@ class Contoh(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(verbosity=2)

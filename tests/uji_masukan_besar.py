@@ -1,7 +1,8 @@
-"""The real program on large and hostile input. The input is streamed
-through a pipe piece by piece, so neither side needs to hold it whole.
+"""The real program on large input. The input is streamed through a pipe
+piece by piece, so neither side needs to hold it whole. Small odd inputs
+(NUL bytes, CRLF, a byte order mark) are rows of kasus_dialog.inc.
 
-Usage: uji_masukan_besar.py PROGRAM
+Usage: uji_masukan_besar.py PROGRAM [UNITTEST_ARGUMENT...]
 """
 import itertools
 import os
@@ -10,9 +11,9 @@ import sys
 import threading
 import unittest
 
-from transkrip import RENTANG, KOSONG, TIDAK_VALID, layar, salah, transkrip
+from transkrip import KOSONG, RENTANG, layar, salah, transkrip
 
-PROGRAM = sys.argv[1]
+PROGRAM = sys.argv.pop(1)
 MB = 1 << 20
 
 
@@ -51,18 +52,13 @@ def jalankan(potongan):
 
 
 class MasukanBesar(unittest.TestCase):
-    def test_masukan_besar_dan_aneh(self):
+    def test_masukan_besar(self):
         tanpa_hasil = salah()
         tabel = [
             ("100 MB of empty lines, then 7", [ulang(b"\n", 100), [b"7\n"]], 0, transkrip(7, 28, 49), b""),
             ("100 MB of blanks and nothing else", [ulang(b" \t\r\n", 100)], 1, tanpa_hasil, layar(KOSONG)),
             ("10 MB of digits", [ulang(b"1234567890", 10), [b"\n"]], 1, tanpa_hasil, layar(RENTANG)),
             ("10 MB of zeros, then 7", [ulang(b"0", 10), [b"7\n"]], 0, transkrip(7, 28, 49), b""),
-            ("NUL before the number", [[b"\0" b"5\n"]], 1, tanpa_hasil, layar(TIDAK_VALID)),
-            ("NUL after the number", [[b"5\0\n"]], 0, transkrip(5, 20, 25), b""),
-            ("byte order mark before the number", [[b"\xef\xbb\xbf" b"5\n"]], 1, tanpa_hasil, layar(TIDAK_VALID)),
-            ("CRLF line ends", [[b"\r\n\r\n-5\r\n"]], 0, transkrip(-5, -20, 25), b""),
-            ("no line end after the number", [[b"5"]], 0, transkrip(5, 20, 25), b""),
         ]
         for nama, potongan, status, keluaran, galat in tabel:
             with self.subTest(nama):
@@ -73,4 +69,4 @@ class MasukanBesar(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(verbosity=2)

@@ -3,7 +3,7 @@ given, installed under a prefix of their choice. It must be optimised, run,
 and bring both manual pages where man finds them and the copyright, and
 nothing that only the Debian package needs.
 
-Usage: uji_pasang.py CMAKE SOURCE VERSION
+Usage: uji_pasang.py CMAKE SOURCE VERSION [UNITTEST_ARGUMENT...]
 """
 import gzip
 import os
@@ -14,7 +14,10 @@ import sys
 import tempfile
 import unittest
 
+import transkrip
+
 CMAKE, SUMBER, VERSI = sys.argv[1:4]
+del sys.argv[1:4]
 
 # The pages of each language: where they are installed, how man is asked
 # for them, and a heading only that language has. man-db searches language
@@ -67,7 +70,7 @@ class Pasang(unittest.TestCase):
         hasil = subprocess.run([os.path.join(self.prefiks, "bin", "persegi")], input=b"5\n",
                                capture_output=True, timeout=30, check=False)
         self.assertEqual(hasil.returncode, 0, hasil.stderr)
-        self.assertIn(b"Luas            = 25\n", hasil.stdout)
+        self.assertEqual(hasil.stdout, transkrip.transkrip(5, 20, 25))
 
     def test_halaman_manual(self):
         man_dir = os.path.join(self.prefiks, "share", "man")
@@ -140,4 +143,4 @@ class PasangMultiKonfigurasi(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(verbosity=2)

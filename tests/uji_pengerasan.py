@@ -4,7 +4,7 @@ very link that made the program names where those functions and the
 protector's failure routine lie, also when the program is stripped; the
 PLT entry names libc's.
 
-Usage: uji_pengerasan.py OBJDUMP PROGRAM MAP
+Usage: uji_pengerasan.py OBJDUMP PROGRAM MAP [UNITTEST_ARGUMENT...]
 """
 import re
 import subprocess
@@ -12,6 +12,7 @@ import sys
 import unittest
 
 OBJDUMP, PROGRAM, PETA = sys.argv[1:4]
+del sys.argv[1:4]
 
 # Where the protector's failure routine is called; on 32-bit Windows every
 # C name carries one more leading underscore.
@@ -99,4 +100,4 @@ class Pengerasan(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(verbosity=2)

@@ -1,6 +1,9 @@
 """End-to-end transcripts of the real program.
 
-Usage: uji_program.py [EMULATOR...] PROGRAM
+Usage: uji_program.py [--emulator=ARGUMENT...] PROGRAM [UNITTEST_ARGUMENT...]
+
+Each --emulator= gives one word of the command that runs PROGRAM (wine);
+what follows PROGRAM goes to unittest (-k gagal_membaca).
 """
 import ast
 import os
@@ -15,9 +18,12 @@ import time
 import unittest
 
 import transkrip
-from transkrip import RENTANG, KOSONG, TIDAK_VALID
+from transkrip import GAGAL_BACA, GAGAL_TULIS, KOSONG, RENTANG, TIDAK_VALID
 
-PERINTAH = sys.argv[1:]
+PERINTAH = []
+while sys.argv[1].startswith("--emulator="):
+    PERINTAH.append(sys.argv.pop(1).removeprefix("--emulator="))
+PERINTAH.append(sys.argv.pop(1))
 WINDOWS = PERINTAH[-1].endswith(".exe")
 
 
@@ -30,18 +36,27 @@ def hasil_untuk(sisi, keliling, luas):
 
 
 def kasus_dialog():
-    """The dialogue's table, as uji_dialog.cpp reads it: (input, stdout, stderr, status)."""
+    """The dialogue's table, as uji_dialog.cpp reads it: (input, stdout, stderr, status).
+
+    A line is a case, a comment or blank; any other stops the test, so that
+    no case is skipped unseen.
+    """
     pesan = {"KOSONG": KOSONG, "TIDAK_VALID": TIDAK_VALID, "RENTANG": RENTANG}
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "kasus_dialog.inc"), encoding="ascii") as tabel:
-        for baris in tabel:
-            if not (kasus := re.fullmatch(r"KASUS\((.*), (?:HASIL\((.*)\)|(\w+))\)\n", baris)):
+    jalur = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kasus_dialog.inc")
+    with open(jalur, encoding="ascii") as tabel:
+        for nomor, baris in enumerate(tabel, 1):
+            if not baris.strip() or baris.startswith("//"):
                 continue
+            kasus = re.fullmatch(r'KASUS\(((?:"(?:[^"\\]|\\.)*" ?)+), (?:HASIL\((-?\d+), (-?\d+), (-?\d+)\)|(\w+))\)\n',
+                                 baris)
+            if not kasus or (kasus[5] and kasus[5] not in pesan):
+                raise ValueError(f"kasus_dialog.inc:{nomor}: not a case this test can read: {baris!r}")
             # C's escapes here are Python's too, and so is joining adjacent literals.
             masukan = ast.literal_eval(re.sub(r'"((?:[^"\\]|\\.)*)"', r'b"\1"', kasus[1]))
-            if kasus[2]:
-                yield masukan, hasil_untuk(*kasus[2].split(", ")), b"", 0
+            if kasus[5]:
+                yield masukan, transkrip.salah(WINDOWS), layar(pesan[kasus[5]]), 1
             else:
-                yield masukan, transkrip.salah(WINDOWS), layar(pesan[kasus[3]]), 1
+                yield masukan, hasil_untuk(*kasus.group(2, 3, 4)), b"", 0
 
 
 def jalankan(masukan, argumen=(), **opsi):
@@ -65,15 +80,10 @@ class Program(unittest.TestCase):
         self.assertEqual(hasil.stderr, galat)
         self.assertEqual(hasil.returncode, status)
 
-    def test_masukan_dari_berkas(self):
-        # Byte for byte: no echo, so the prompt's line ends right after it.
-        self.periksa(jalankan(b"5\n"), hasil_untuk(5, 20, 25))
-
-    def test_masukan_dari_pipa(self):
-        self.periksa(jalankan_pipa(b"7\n"), hasil_untuk(7, 28, 49))
-
     def test_pipa_dan_berkas_sama(self):
-        # What a pipe cannot do (seek, take a byte back) must change no answer.
+        # Byte for byte, from a file and from a pipe: no echo, so the
+        # prompt's line ends right after it, and what a pipe cannot do
+        # (seek, take a byte back) must change no answer.
         tabel = list(kasus_dialog())
         self.assertGreater(len(tabel), 40, "the table was not read whole")
         for masukan, keluaran, galat, status in tabel:
@@ -101,13 +111,6 @@ class Program(unittest.TestCase):
             with self.subTest(argumen=argumen):
                 self.periksa(jalankan(b"5\n", argumen), hasil_untuk(5, 20, 25))
 
-    def test_masukan_salah(self):
-        # No results, one message, still the pause, status 1.
-        tabel = [(b"", KOSONG), (b"abc\n", TIDAK_VALID), (b"5,5\n", TIDAK_VALID), (b"46341\n", RENTANG)]
-        for masukan, pesan in tabel:
-            with self.subTest(masukan=masukan):
-                self.periksa(jalankan(masukan), transkrip.salah(WINDOWS), layar(pesan), 1)
-
     def test_setiap_baris_di_bawah_80_karakter(self):
         # A line of 80 fills an 80-column console, as older Windows ones
         # are: the cursor wraps and leaves a blank line behind it.
@@ -132,7 +135,7 @@ class Program(unittest.TestCase):
     @unittest.skipUnless(os.path.exists("/dev/full"), "no /dev/full")
     def test_gagal_menulis(self):
         # From a pipe too, where looking for the place to leave the input fails.
-        pesan = layar("Gagal menulis keluaran: No space left on device\n")
+        pesan = layar(GAGAL_TULIS + "No space left on device\n")
         for masukan in (b"5\n", b""):
             for nama, mulai in (("file", jalankan), ("pipe", jalankan_pipa)):
                 with self.subTest(masukan=masukan, stdin=nama), open("/dev/full", "wb") as penuh:
@@ -153,7 +156,7 @@ class Program(unittest.TestCase):
 
             with self.subTest(batas=batas), tempfile.TemporaryFile() as keluaran:
                 hasil = jalankan(b"5\n", stdout=keluaran, preexec_fn=batasi)
-                self.assertEqual(hasil.stderr, layar("Gagal menulis keluaran: File too large\n"))
+                self.assertEqual(hasil.stderr, layar(GAGAL_TULIS + "File too large\n"))
                 self.assertEqual(hasil.returncode, 1)
                 keluaran.seek(0)
                 self.assertEqual(keluaran.read(), utuh[:batas])
@@ -191,14 +194,14 @@ class Program(unittest.TestCase):
         for nama, opsi, sebab in tabel:
             with self.subTest(nama):
                 hasil = subprocess.run(PERINTAH, capture_output=True, timeout=60, check=False, **opsi)
-                self.periksa(hasil, transkrip.salah(), layar(f"Gagal membaca masukan: {sebab}\n"), 1)
+                self.periksa(hasil, transkrip.salah(), layar(GAGAL_BACA + sebab + "\n"), 1)
 
     @unittest.skipUnless(os.name == "posix", "no descriptors to close before the start")
     def test_keluaran_tertutup(self):
         hasil = jalankan(b"5\n", stdout=None, preexec_fn=lambda: os.close(1))
-        self.assertEqual(hasil.stderr, layar("Gagal menulis keluaran: Bad file descriptor\n"))
+        self.assertEqual(hasil.stderr, layar(GAGAL_TULIS + "Bad file descriptor\n"))
         self.assertEqual(hasil.returncode, 1)
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(verbosity=2)

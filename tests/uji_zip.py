@@ -4,7 +4,7 @@ the order and with the modes paket/zip_tetap.py gives. Every object of the
 run time that the link map shows linked into the program is covered by a
 notice in the ZIP, and every notice covers something linked.
 
-Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE LINK_MAP
+Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE LINK_MAP [UNITTEST_ARGUMENT...]
 """
 import fnmatch
 import glob
@@ -17,6 +17,7 @@ import unittest
 import zipfile
 
 CPACK, KONFIGURASI, SUMBER, PETA = sys.argv[1:5]
+del sys.argv[1:5]
 
 # Every entry in the order it is stored (by name), its mode, and for a text
 # the file of this tree it must be, line for line.
@@ -143,4 +144,4 @@ class Zip(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(verbosity=2)
