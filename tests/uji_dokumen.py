@@ -6,8 +6,10 @@
 - None of them calls a refused input a decimal: to an Indonesian reader
   "1.000" is a thousand, and it is refused all the same.
 - Each input a page lists with the side it is read as gives that side, and
-  each input a page lists as refused is refused.
+  each input a page lists as refused is refused. A page marks each list
+  with a comment that names this test, so that a rewording moves no test.
 - Each EXAMPLES block, run in bash, writes what the page shows.
+- Each page, as man shows it in 80 columns, has no line wider than that.
 
 Usage: uji_dokumen.py PROGRAM SOURCE_DIR [UNITTEST_ARGUMENT...]
 """
@@ -16,6 +18,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import unittest
 
 import transkrip
@@ -25,11 +28,21 @@ SUMBER = sys.argv[2]
 del sys.argv[1:3]
 HALAMAN = ["man/persegi.1", "man/id/persegi.1"]
 BACA = "paket/BACA.txt"
+# The comments that mark a page's lists of inputs.
+TANDA_DIBACA = '.\\" tests/uji_dokumen.py: each input below gives the side that follows it.'
+TANDA_DITOLAK = '.\\" tests/uji_dokumen.py: each quoted input of this paragraph is refused.'
 
 # The roff escapes the pages use, as they render in a UTF-8 terminal.
 LOLOS_ROFF = {r"\(lq": "\u201c", r"\(rq": "\u201d", r"\(aq": "'", r"\(rs": "\\", r"\(+-": "\u00b1",
               r"\('e": "\u00e9", r"\[Eu]": "\u20ac", r"\(mu": "\u00d7", r"\-": "-", r"\ ": " ", r"\&": "",
               r"\fB": "", r"\fI": "", r"\fP": "", r"\fR": ""}
+
+# What the program writes, as the end-to-end tests hold it; the two failure
+# messages are prefixes of the system's reason.
+TEKS = {"pesan_kosong": transkrip.KOSONG, "pesan_tidak_valid": transkrip.TIDAK_VALID,
+        "pesan_rentang": transkrip.RENTANG, "pesan_gagal_baca": transkrip.GAGAL_BACA,
+        "pesan_gagal_tulis": transkrip.GAGAL_TULIS, "jeda": transkrip.JEDA}
+TEKS = {nama: isi.rstrip() for nama, isi in TEKS.items()}
 
 
 def baca(jalur):
@@ -54,13 +67,18 @@ def argumen_makro(baris):
     return argumen[1:-1] if argumen.startswith('"') else argumen
 
 
-def teks_program():
-    """The messages and the pause text, from the program's own source."""
-    sumber = baca("src/teks.h")
-    teks = dict(re.findall(r'std::string_view (pesan_\w+|jeda)\s*=\s*"([^"]*)";', sumber))
-    assert len(teks) >= 6, teks
-    # The two failure messages are prefixes of the system's reason.
-    return {nama: isi.rstrip() for nama, isi in teks.items()}
+def bertanda(jalur, tanda, akhir):
+    """The source lines that follow the one comment `tanda` in a page, up to
+    the first line that starts with one of `akhir`."""
+    baris = baca(jalur).splitlines()
+    letak = [i for i, b in enumerate(baris) if b == tanda]
+    assert len(letak) == 1, f"{jalur}: {len(letak)} lines {tanda!r}, not one"
+    bagian = []
+    for b in baris[letak[0] + 1:]:
+        if b.startswith(akhir):
+            break
+        bagian.append(b)
+    return bagian
 
 
 def dokumen():
@@ -70,13 +88,18 @@ def dokumen():
     return semua
 
 
+def lebar(baris):
+    """Display columns: East Asian wide characters take two, combining marks none."""
+    return sum(0 if unicodedata.combining(c) else 2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in baris)
+
+
 def jalankan(masukan):
     return subprocess.run([PROGRAM], input=masukan, capture_output=True, timeout=60, check=False)
 
 
 class Pesan(unittest.TestCase):
     def test_pesan_tertulis_persis(self):
-        for nama, isi in teks_program().items():
+        for nama, isi in TEKS.items():
             for jalur, teks in dokumen().items():
                 # On Windows the pause is the command processor's, and a
                 # failed read or write has no example there.
@@ -95,20 +118,20 @@ class Masukan(unittest.TestCase):
     """The lists of inputs in DESCRIPTION / DESKRIPSI."""
 
     def dibaca_sebagai(self, jalur):
-        baris = baca(jalur).splitlines()
+        # Each `.B INPUT` of the marked list, and the first number of the line after it.
+        baris = bertanda(jalur, TANDA_DIBACA, (".RE", ".PP", ".SH"))
         pasangan = []
         for sebelum, sesudah in zip(baris, baris[1:]):
-            cocok = re.fullmatch(r"(?:is read as|dibaca) (-?\d+)[;.]", sesudah)
-            if sebelum.startswith(".B ") and cocok:
-                pasangan.append((tanpa_roff(argumen_makro(sebelum)), int(cocok.group(1))))
+            if sebelum.startswith(".B "):
+                sisi = re.search(r"-?\d+", sesudah)
+                self.assertIsNotNone(sisi, f"{jalur}: no side after {sebelum!r}")
+                pasangan.append((tanpa_roff(argumen_makro(sebelum)), int(sisi.group(0))))
         return pasangan
 
     def ditolak(self, jalur):
-        # The paragraph that says what is refused whatever its value, and its quoted inputs.
-        paragraf = tanpa_roff(baca(jalur)).split("\n.PP\n")
-        (kalimat,) = [p for p in paragraf if p.startswith(("But a number followed directly by a point or a comma",
-                                                           "Namun, bilangan yang langsung diikuti titik atau koma"))]
-        return re.findall("\u201c([^\u201d]*)\u201d", kalimat)
+        # The quoted inputs of the marked paragraph.
+        paragraf = tanpa_roff("\n".join(bertanda(jalur, TANDA_DITOLAK, (".PP", ".SH", ".TP"))))
+        return re.findall("\u201c([^\u201d]*)\u201d", paragraf)
 
     def test_dibaca_sebagai(self):
         for jalur in HALAMAN:
@@ -123,7 +146,7 @@ class Masukan(unittest.TestCase):
     def test_ditolak(self):
         for jalur in HALAMAN:
             tabel = self.ditolak(jalur)
-            self.assertGreaterEqual(len(tabel), 4, jalur)
+            self.assertGreaterEqual(len(tabel), 5, jalur)
             for masukan in tabel:
                 with self.subTest(halaman=jalur, masukan=masukan):
                     hasil = jalankan(masukan.encode() + b"\n")
@@ -154,6 +177,26 @@ class Contoh(unittest.TestCase):
                     # roff drops the blanks that end a line; the program writes two.
                     tampil = [b.rstrip() for b in hasil.stdout.decode().splitlines()]
                     self.assertEqual(tampil, harapan)
+
+
+class Lebar(unittest.TestCase):
+    def test_halaman_dalam_80_kolom(self):
+        # As man shows each page in an 80-column terminal, in UTF-8.
+        for jalur in HALAMAN:
+            with self.subTest(halaman=jalur), tempfile.TemporaryDirectory() as folder:
+                halaman = os.path.join(folder, "persegi.1")
+                with open(halaman, "w", encoding="utf-8") as berkas:
+                    berkas.write(baca(jalur).replace("@PROJECT_VERSION@", "1.0.0")
+                                 .replace("@persegi_tanggal_rilis@", "2026-12-31"))
+                env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+                env.pop("MANPAGER", None)
+                env.pop("PAGER", None)
+                hasil = subprocess.run(["man", "-l", halaman], env=env, capture_output=True, timeout=60, check=False)
+                self.assertEqual(hasil.returncode, 0, hasil.stderr)
+                tampil = hasil.stdout.decode("utf-8").splitlines()
+                self.assertGreater(len(tampil), 50, "man showed too little of the page")
+                lebar_lebih = [(lebar(b), b) for b in tampil if lebar(b) > 80]
+                self.assertEqual(lebar_lebih, [])
 
 
 if __name__ == "__main__":
