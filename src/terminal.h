@@ -1,16 +1,24 @@
 #pragma once
 
-#include <string_view>
-
 // Standard input's terminal during the pause: one key, no Enter, no echo,
-// with `teks` shown, and the terminal kept right through Ctrl-Z, fg and the
-// signals that end the program. Returns false, and changes nothing, when
-// standard input is no terminal.
-bool terminal_satu_tombol(std::string_view teks);
+// no flow control, and given back as it was found. Every call works on
+// standard input, whatever standard output is.
 
-// Whether a Ctrl-Z from now on waits (until terminal_pulihkan, or until
-// released again) or stops the pause at once.
-void terminal_tahan_berhenti(bool tahan);
+// Notes the terminal's settings; false when standard input is no terminal.
+bool terminal_simpan();
 
-// The terminal and the signals as they were found; then a held Ctrl-Z stops.
-void terminal_pulihkan();
+// One-key mode. `buang`: what was typed before it is dropped, so that the
+// key is one pressed after the pause's text shows.
+void terminal_satu_tombol(bool buang);
+
+// One-key mode again where someone else has changed the settings since we
+// set it, as a shell does that took the terminal back; true if so, and the
+// pause's text is then to be shown again.
+bool terminal_ambil_kembali();
+
+// The settings as found, but from the background only where nobody has
+// changed them since one-key mode: a shell's own settings stay.
+void terminal_kembalikan();
+
+// Whether another process group than ours has our controlling terminal.
+bool terminal_di_latar_belakang();

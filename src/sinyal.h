@@ -1,0 +1,37 @@
+#pragma once
+
+#include <poll.h>
+
+// The signals during the pause. Their handlers only note that a signal
+// came; the pause's loop does every step itself, in one order, so no
+// signal can cut a step in two. They are held throughout, and let through
+// only while the pause waits.
+
+// Holds the signals and takes them over, but those the parent ignores.
+void sinyal_ambil_alih();
+
+// Each handler, and the mask, as found. Whatever came meanwhile and waits
+// is delivered as the signal's own action would have it.
+void sinyal_kembalikan_penangan();
+void sinyal_kembalikan_topeng();
+
+// The signal that asked to end the program, or 0.
+int sinyal_akhir();
+
+// Whether a Ctrl-Z came and no SIGCONT after it; asking forgets it.
+bool sinyal_minta_berhenti();
+
+// Whether a signal came that the pause must act on before it reads.
+bool sinyal_ada();
+
+// Whether `sinyal` is held and waits to be delivered.
+bool sinyal_tertunda(int sinyal);
+
+// Waits as poll does, up to `ms` (-1: no limit), with the signals let
+// through; what they ask is known by the time it returns.
+int sinyal_tunggu(pollfd* fd, nfds_t jumlah, int ms);
+
+// Stops the program with `sinyal` at its own action, as the kernel would.
+// Returns whether it was stopped and continued: an orphaned group is never
+// stopped, nor is a program whose parent ignores `sinyal`.
+bool sinyal_berhenti(int sinyal);

@@ -1,0 +1,330 @@
+"""What the pause's tests share: a program on a pseudo-terminal of its own,
+the program held at a chosen call, a shell's prompt, a pipe read to a text.
+
+Each test script takes the program to run, then unittest's own arguments:
+    uji_terminal.py PROGRAM [-k NAME ...]
+"""
+import fcntl
+import os
+import resource
+import select
+import shlex
+import signal
+import socket
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+import transkrip
+
+PROGRAM = sys.argv[1]
+PROMPT = transkrip.PROMPT.encode()
+JEDA = transkrip.jeda().rstrip(b"\n")
+PS1 = b"uji$ "
+SATU_TOMBOL = termios.ICANON | termios.ECHO
+SINYAL_UJI = (signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP, signal.SIGTERM, signal.SIGHUP, signal.SIGCONT,
+              signal.SIGTTIN, signal.SIGTTOU, signal.SIGCHLD)
+# The library that holds the program at a chosen call (kait.cpp), for the
+# tests that need it.
+KAIT = os.environ.get("PERSEGI_KAIT_PUSTAKA")
+
+
+def jalankan():
+    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)
+
+
+class Terminal:
+    """A program with a pseudo-terminal as its controlling terminal."""
+
+    def __init__(self, perintah=(PROGRAM,), env=None, abaikan=(), tahan=(), pass_fds=(), keluar=None,
+                 pengendali=True):
+        self.induk, self.anak = os.openpty()
+        self.layar = b""
+
+        def jadikan_terminal_pengendali():
+            os.setsid()
+            if pengendali:
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            # Whoever runs the tests may ignore or hold some (a job started
+            # with & ignores SIGINT and SIGQUIT): each as a terminal's own
+            # program finds it, unless the test means it ignored or held.
+            for sinyal in SINYAL_UJI:
+                signal.signal(sinyal, signal.SIG_IGN if sinyal in abaikan else signal.SIG_DFL)
+            signal.pthread_sigmask(signal.SIG_SETMASK, tahan)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # Ctrl-\ leaves no core behind
+
+        self.proses = subprocess.Popen(list(perintah), stdin=self.anak, stdout=keluar or self.anak,
+                                       stderr=self.anak, preexec_fn=jadikan_terminal_pengendali, env=env,
+                                       pass_fds=pass_fds)
+
+    def tunggu(self, teks, sejak=0, batas=30.0):
+        """Reads the screen until it holds `teks` at or after `sejak`; returns where `teks` ends."""
+        akhir = time.monotonic() + batas
+        while (letak := self.layar.find(teks, sejak)) < 0:
+            sisa = akhir - time.monotonic()
+            if sisa <= 0 or not select.select([self.induk], [], [], sisa)[0]:
+                raise AssertionError(f"{teks!r} never showed after {sejak}; screen: {self.layar!r}")
+            self.layar += os.read(self.induk, 4096)
+        return letak + len(teks)
+
+    def ketik(self, tombol):
+        os.write(self.induk, tombol)
+
+    def pengaturan(self):
+        return termios.tcgetattr(self.anak)
+
+    def tunggu_mode(self, satu_tombol=True, batas=30.0):
+        """Waits until the terminal is in one-key mode, or out of it."""
+        akhir = time.monotonic() + batas
+        while (self.pengaturan()[3] & SATU_TOMBOL == 0) != satu_tombol:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"one-key mode never {'set' if satu_tombol else 'left'}; "
+                                     f"settings: {self.pengaturan()}; screen: {self.layar!r}")
+            time.sleep(0.01)
+
+    def jawab_sampai_jeda(self, jawaban=b"5\r"):
+        """Answers the prompt and waits for the pause; returns the settings found before the answer."""
+        self.tunggu(PROMPT)
+        semula = self.pengaturan()
+        self.ketik(jawaban)
+        self.tunggu(JEDA)
+        return semula
+
+    def belum_dibaca(self):
+        """Bytes left in the terminal's input queue. Only out of line mode does
+        the count include a line without its end."""
+        mentah = termios.tcgetattr(self.anak)
+        mentah[3] &= ~termios.ICANON
+        termios.tcsetattr(self.anak, termios.TCSANOW, mentah)
+        return self.antrean()
+
+    def antrean(self):
+        """Bytes in the input queue, as the terminal's mode counts them."""
+        jumlah = bytearray(4)
+        fcntl.ioctl(self.anak, termios.FIONREAD, jumlah)
+        return int.from_bytes(jumlah, sys.byteorder)
+
+    def tunggu_antrean(self, jumlah, batas=30.0):
+        """Waits until the input queue holds `jumlah` bytes."""
+        akhir = time.monotonic() + batas
+        while (ada := self.antrean()) != jumlah:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"{ada} bytes in the input queue, never {jumlah}; screen: {self.layar!r}")
+            time.sleep(0.001)
+
+    def selesai(self):
+        status = self.proses.wait(timeout=30)
+        while select.select([self.induk], [], [], 0.1)[0]:
+            self.layar += os.read(self.induk, 4096)
+        return status
+
+    def sesi(self):
+        """The processes of the terminal's session: pid -> (state, parent, command)."""
+        proses = {}
+        for nama in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{nama}/stat", encoding="utf-8", errors="replace") as stat:
+                    isi = stat.read()
+            except OSError:
+                continue  # ended meanwhile
+            kolom = isi[isi.rindex(")") + 2:].split()  # state, parent, group, session, ...
+            if int(kolom[3]) == self.proses.pid:
+                proses[int(nama)] = (kolom[0], int(kolom[1]), isi[isi.index("(") + 1:isi.rindex(")")])
+        return proses
+
+    def ujung(self):
+        """The session's last processes, the program among them: pid -> state."""
+        sesi = self.sesi()
+        induk = {orang_tua for _, orang_tua, _ in sesi.values()}
+        return {pid: keadaan for pid, (keadaan, _, _) in sesi.items() if pid not in induk and pid != self.proses.pid}
+
+    def tunggu_berhenti(self, batas=30.0):
+        """Waits until the session's last process, the program, has stopped, as a person
+        waits for it before typing fg; the shell and an sh -c between are its parents."""
+        akhir = time.monotonic() + batas
+        while not ((ujung := self.ujung()) and all(keadaan == "T" for keadaan in ujung.values())):
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the program never stopped; processes: {self.sesi()}; screen: {self.layar!r}")
+            time.sleep(0.01)
+        return next(iter(ujung))
+
+    def putus(self):
+        """The terminal closed, as when its window is."""
+        os.close(self.induk)
+        self.induk = None
+
+    def tutup(self):
+        if self.proses.poll() is None:
+            # A hang-up, so that a shell passes it on to its jobs.
+            self.proses.send_signal(signal.SIGHUP)
+            try:
+                self.proses.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
+        # Whatever is left of the session, a program its shell left behind
+        # among it, ends here, and must have ended.
+        akhir = time.monotonic() + 30
+        while sisa := {pid: p for pid, p in self.sesi().items() if p[0] != "Z"}:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"processes of the session outlived it: {sisa}")
+            for pid in sisa:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            self.proses.poll()
+            time.sleep(0.01)
+        self.proses.wait()
+        if self.induk is not None:
+            os.close(self.induk)
+        os.close(self.anak)
+
+
+class Kait:
+    """The program held at chosen calls, as "ppoll:2", until let go (kait.cpp)."""
+
+    def __init__(self, *titik):
+        self.kami, self.anak = socket.socketpair()
+        self.kami.settimeout(30)
+        self.env = {"LD_PRELOAD": KAIT, "PERSEGI_KAIT": ",".join(titik),
+                    "PERSEGI_KAIT_FD": str(self.anak.fileno()),
+                    # A sanitized program wants its runtime first; this one interposes on it.
+                    "ASAN_OPTIONS": "verify_asan_link_order=0"}
+        self.pass_fds = (self.anak.fileno(),)
+
+    def awalan(self):
+        """The environment as a command line's prefix, for the program alone."""
+        return " ".join(f"{nama}={shlex.quote(nilai)}" for nama, nilai in self.env.items())
+
+    def tunggu(self, titik, layar=b""):
+        """Waits until the program is held at `titik`."""
+        laporan = b""
+        while not laporan.endswith(b"\n"):
+            try:
+                potongan = self.kami.recv(64)
+            except TimeoutError:
+                potongan = b""
+            if not potongan:
+                raise AssertionError(f"never held at {titik}; heard {laporan!r}; screen: {layar!r}")
+            laporan += potongan
+        if laporan != titik.replace(":", " ").encode() + b"\n":
+            raise AssertionError(f"held at {laporan!r}, not at {titik}; screen: {layar!r}")
+
+    def lepas(self):
+        self.kami.send(b"x")
+
+    def tutup(self):
+        self.kami.close()
+        self.anak.close()
+
+
+def baca_pipa(berkas, sampai=None, batas=30.0):
+    """Reads a pipe to its end, or until what it read ends with `sampai`,
+    failing if that takes longer than `batas` seconds or the end comes first."""
+    isi = b""
+    akhir = time.monotonic() + batas
+    while sampai is None or not isi.endswith(sampai):
+        sisa = akhir - time.monotonic()
+        if sisa <= 0 or not select.select([berkas], [], [], sisa)[0]:
+            raise AssertionError(f"still waiting after {batas} s; output: {isi!r}")
+        if not (potongan := os.read(berkas.fileno(), 4096)):
+            if sampai is None:
+                return isi
+            raise AssertionError(f"{sampai!r} never ended the output: {isi!r}")
+        isi += potongan
+    return isi
+
+
+# A shell in miniature, leader of the terminal's session, that runs the
+# program as a job of its own and takes orders, one per line, from a pipe
+# whose descriptor its first argument names. It can do what a shell does,
+# in any order, so that each order of events a busy machine may bring about
+# can be made certain. It reports on the terminal. Variables named ANAK_*
+# are the program's alone, without the prefix.
+SHELL_KECIL = r"""
+import os, signal, sys, termios
+signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+anak = os.fork()
+if anak == 0:
+    os.setpgid(0, 0)
+    os.tcsetpgrp(0, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    for nama in [n for n in os.environ if n.startswith("ANAK_")]:
+        os.environ[nama[5:]] = os.environ.pop(nama)
+    os.execv(sys.argv[2], sys.argv[2:])
+try:
+    os.setpgid(anak, anak)  # as the child does itself: whichever comes first
+except PermissionError:
+    pass  # the child has done it, and has run the program already
+for perintah in os.fdopen(int(sys.argv[1])):
+    kata = perintah.split()
+    if kata[0] == "ambil":  # the terminal back to the shell, no signal sent
+        os.tcsetpgrp(0, os.getpgrp())
+        print("terminal diambil", flush=True)
+    elif kata[0] == "masak":  # the shell's own settings back, as bash does
+        mode = termios.tcgetattr(0)
+        mode[3] |= termios.ICANON | termios.ECHO
+        termios.tcsetattr(0, termios.TCSANOW, mode)
+    elif kata[0] == "kirim":
+        os.kill(anak, signal.Signals[kata[1]])
+    elif kata[0] == "tunggu":
+        _, status = os.waitpid(anak, os.WUNTRACED)
+        if os.WIFSTOPPED(status):
+            print("berhenti oleh", signal.Signals(os.WSTOPSIG(status)).name, flush=True)
+        else:
+            print("status", os.waitstatus_to_exitcode(status), flush=True)
+    elif kata[0] == "baca":  # a line typed for the shell, its Enter made a line end
+        baris = b""
+        while not baris.endswith(b"\n"):
+            baris += os.read(0, 1)
+        print("terbaca", baris, flush=True)
+    elif kata[0] == "fg":
+        os.tcsetpgrp(0, anak)
+        os.kill(anak, signal.SIGCONT)
+    elif kata[0] == "gema":  # that what came before is done
+        print(kata[1], flush=True)
+"""
+
+
+class ShellKecil(unittest.TestCase):
+    def mulai(self, *kait, tostop=False):
+        """The program answered and in its pause under the shell in
+        miniature, held at the calls `kait` names; with `tostop`, the
+        terminal stops a background job that writes to it."""
+        env, pass_fds = dict(os.environ), ()
+        if kait:
+            self.k = Kait(*kait)
+            self.addCleanup(self.k.tutup)
+            env.update({"ANAK_" + nama: nilai for nama, nilai in self.k.env.items()})
+            pass_fds = self.k.pass_fds
+        baca, tulis = os.pipe()
+        self.t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], env=env,
+                          pass_fds=(baca,) + pass_fds)
+        os.close(baca)
+        self.perintah = os.fdopen(tulis, "w")
+        self.addCleanup(self.perintah.close)
+        self.addCleanup(self.t.tutup)
+        if tostop:
+            mode = self.t.pengaturan()
+            mode[3] |= termios.TOSTOP
+            termios.tcsetattr(self.t.anak, termios.TCSANOW, mode)
+        self.semula = self.t.jawab_sampai_jeda()
+
+    def suruh(self, *perintah, jawaban=None):
+        sejak = len(self.t.layar)
+        self.perintah.write("".join(p + "\n" for p in perintah))
+        self.perintah.flush()
+        if jawaban is not None:
+            self.t.tunggu(jawaban, sejak)
+
+    def fg_lalu_tombol(self, jeda_lagi=True):
+        sejak = len(self.t.layar)
+        self.suruh("fg")
+        if jeda_lagi:
+            self.t.tunggu(b"\r\n" + JEDA, sejak)
+        self.assertEqual(self.t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode again")
+        self.t.ketik(b"x")
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")

@@ -1,0 +1,281 @@
+"""The pause under job control: bash and dash, and a shell in miniature.
+
+- Ctrl-Z stops the program with the terminal as it was found; after fg
+  (also after bg, in whose background it neither reads nor writes the
+  terminal) the pause shows again and one unechoed key ends it with status
+  0 and the terminal as it was. Signals the parent ignores or holds stay
+  so; standard output may be a file.
+- Ended from outside while stopped, it leaves the shell's own settings.
+- Under the shell in miniature, each order of events a busy machine may
+  bring about made certain.
+
+Usage: uji_kendali.py PROGRAM [unittest's arguments]
+"""
+import os
+import shlex
+import shutil
+import signal
+import tempfile
+import time
+import unittest
+
+import terminal_semu
+from terminal_semu import JEDA, PROGRAM, PS1, SATU_TOMBOL, ShellKecil, Terminal
+
+# bash gives itself its own terminal settings back when a job stops, dash
+# does not: only under dash does the stopped program's terminal show.
+BASH = ["bash", "--norc", "--noprofile", "--noediting", "-i"]  # no readline: line mode at the prompt
+BASH_READLINE = ["bash", "--norc", "--noprofile", "-i"]  # one key at a time, its own echo
+DASH = ["dash", "-i"]
+PROGRAM_SH = shlex.quote(PROGRAM)
+
+
+class Shell(unittest.TestCase):
+    def mulai_shell(self, perintah, pass_fds=()):
+        if shutil.which(perintah[0]) is None:
+            self.fail(f"no {perintah[0]}")
+        env = dict(os.environ, PS1=PS1.decode(), HISTFILE="", TERM="dumb", INPUTRC="/dev/null")
+        for nama in ("PROMPT_COMMAND", "ENV"):
+            env.pop(nama, None)
+        t = Terminal(perintah, env, pass_fds=pass_fds)
+        self.addCleanup(t.tutup)
+        t.tunggu(PS1)
+        if perintah is BASH_READLINE:
+            t.tunggu_mode()  # readline's own, for the line typed at the prompt
+        self.mode_shell = t.pengaturan()
+        return t
+
+    def tunggu_shell_tahu_berhenti(self, t, batas=30.0):
+        """Waits until the program has stopped and its shell knows it, as a
+        person sees it in `jobs` before typing fg: a shell that believes the
+        job runs sends fg no SIGCONT."""
+        t.tunggu_berhenti()
+        akhir = time.monotonic() + batas
+        while True:
+            sejak = len(t.layar)
+            t.ketik(b"jobs\r")
+            ujung = t.tunggu(PS1, sejak)  # before t.layar is read: it grows
+            if b"Stopped" in t.layar[sejak:ujung]:
+                return
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the shell never saw the program stop; screen: {t.layar!r}")
+            time.sleep(0.05)
+
+    def shell_utuh(self, t, sebab):
+        """At the prompt: the shell's own settings, and a typed command shows once."""
+        self.assertEqual(t.pengaturan(), self.mode_shell, sebab)
+        sejak = len(t.layar)
+        t.ketik(b"echo abc\r")
+        keluaran = t.tunggu(b"abc\r\n", t.tunggu(b"\r\n", sejak))
+        self.assertEqual(t.layar[sejak:keluaran], b"echo abc\r\nabc\r\n", sebab)
+        t.tunggu(PS1, keluaran)
+
+    def status_terakhir(self, t):
+        sejak = len(t.layar)
+        t.ketik(b'echo "status=$?"\r')
+        status = t.tunggu(b"\r\nstatus=", sejak)
+        return t.layar[status:t.tunggu(b"\r\n", status) - 2]  # before t.layar is read: it grows
+
+
+class UjiKendaliPekerjaan(Shell):
+    def test_ctrl_z_lalu_fg(self):
+        program = PROGRAM_SH
+        # Under sh -c the shell sees sh stop, and may take the terminal back
+        # before the program has given its settings back.
+        di_bawah_sh = f"sh -c '{program}; echo persegi=$?'"
+        # After bg the program leaves the terminal and the screen to the
+        # shell, also where it could change them unstopped, and stops again.
+        # The echoed line holds "$((1+1))", only the shell's answer "lagi 2".
+        bg = [(b"bg\r", PS1), (b'echo "lagi $((1+1))"\r', b"lagi 2\r\n")]
+        # The shell, the command, what is typed and awaited between the stop
+        # and fg, what shows after the key, whether the program is stopped
+        # again before fg, and what fg is typed with. A parent that ignores
+        # SIGTTIN leaves the program running in the background, where it
+        # keeps off the terminal; fg then sends it no SIGCONT.
+        tabel = [("bash, fg at once", BASH, program, [], b"", True, b""),
+                 ("bash, bg, then fg", BASH, program, bg, b"", True, b""),
+                 ("bash, under sh -c", BASH, di_bawah_sh, [], b"persegi=0\r\n", True, b""),
+                 ("bash, SIGTTIN ignored, bg, then fg", BASH, f"(trap '' TTIN; exec {program})", bg, b"",
+                  False, b""),
+                 ("bash, the key sent with fg", BASH, program, [], b"", True, b"x"),
+                 ("dash, fg at once", DASH, program, [], b"", True, b""),
+                 ("dash, bg, then fg", DASH, program, bg, b"", True, b""),
+                 ("dash, SIGTTOU ignored, bg, then fg", DASH, f"trap '' TTOU; {program}", bg, b"", True, b"")]
+        for nama, shell, baris_perintah, sebelum_fg, ekor, berhenti_lagi, bersama_fg in tabel:
+            with self.subTest(nama):
+                t = self.mulai_shell(shell)
+                t.ketik(baris_perintah.encode() + b"\r")
+                semula = t.jawab_sampai_jeda()
+
+                t.ketik(b"\x1a")
+                berhenti = t.tunggu(PS1, t.tunggu(b"Stopped"))
+                # A person goes on once the program has stopped, not just its shell.
+                t.tunggu_berhenti()
+                self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
+                for baris, jawaban in sebelum_fg:
+                    sejak = len(t.layar)
+                    t.ketik(baris)
+                    t.tunggu(jawaban, sejak)
+                    self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
+                if berhenti_lagi:
+                    self.tunggu_shell_tahu_berhenti(t)
+                self.assertNotIn(JEDA, t.layar[berhenti:], "the pause shown before fg")
+                self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
+
+                sejak = len(t.layar)
+                t.ketik(b"fg\r" + bersama_fg)
+                lagi = t.tunggu(b"\r\n" + JEDA, sejak)  # again, on a line of its own
+                if not bersama_fg:
+                    t.tunggu_mode()
+                    self.assertEqual(t.layar[lagi:], b"", "the pause shown twice")
+                    t.ketik(b"x")
+                t.tunggu(PS1, lagi)
+                self.assertEqual(t.layar[lagi:], b"\r\n" + ekor + PS1)  # one key ended it, unechoed
+                self.assertEqual(self.status_terakhir(t), b"0")
+                self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+
+    def test_sinyal_dari_induk(self):
+        # A parent that ignores or holds what Ctrl-C or Ctrl-Z sends: the
+        # pause goes on, and one key ends it as usual.
+        tabel = [("SIGTSTP ignored", f"sh -c \"trap '' TSTP; exec {PROGRAM_SH}\"", b"\x1a"),
+                 ("SIGTSTP held", f"env --block-signal=TSTP {PROGRAM_SH}", b"\x1a"),
+                 ("SIGINT held", f"env --block-signal=INT {PROGRAM_SH}", b"\x03")]
+        for nama, baris_perintah, kunci in tabel:
+            with self.subTest(nama):
+                t = self.mulai_shell(BASH)
+                t.ketik(baris_perintah.encode() + b"\r")
+                semula = t.jawab_sampai_jeda()
+                t.ketik(kunci)
+                time.sleep(0.5)  # not a limit: a person's pause before the next key
+                self.assertEqual(set(t.ujung().values()) - {"S", "R"}, set(), f"{nama}: the program not waiting")
+                self.assertEqual(t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode kept")
+                sejak = len(t.layar)
+                t.ketik(b"x")
+                t.tunggu(PS1, sejak)
+                self.assertEqual(t.layar[sejak:], b"\r\n" + PS1)
+                self.assertEqual(self.status_terakhir(t), b"0")
+                self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+
+    def test_keluaran_ke_berkas(self):
+        # persegi > hasil.txt: only the answer shows; the pause, standard
+        # input's, takes and gives back the terminal as before.
+        for nama, shell, sebelum_fg in (("bash", BASH, []), ("dash, bg, then fg", DASH, [b"bg\r"])):
+            with self.subTest(nama), tempfile.NamedTemporaryFile() as keluar:
+                t = self.mulai_shell(shell)
+                t.ketik(f"{PROGRAM_SH} > {shlex.quote(keluar.name)}\r".encode())
+                time.sleep(0.2)
+                semula = t.pengaturan()
+                t.ketik(b"5\r")
+                t.tunggu_mode()
+                t.ketik(b"\x1a")
+                t.tunggu(PS1, t.tunggu(b"Stopped"))
+                t.tunggu_berhenti()
+                self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
+                for baris in sebelum_fg:
+                    t.ketik(baris)
+                    t.tunggu(PS1, t.tunggu(baris[:-1]))
+                    self.tunggu_shell_tahu_berhenti(t)
+                    self.assertEqual(t.pengaturan(), semula, "the terminal in the background")
+                t.ketik(b"fg\r")
+                t.tunggu_mode()
+                sejak = len(t.layar)
+                t.ketik(b"x")
+                t.tunggu(PS1, sejak)
+                self.assertEqual(self.status_terakhir(t), b"0")
+                self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+                self.assertEqual(keluar.read().count(JEDA), 2, "the pause, and again after fg")
+
+    def test_diakhiri_dari_luar_saat_berhenti(self):
+        # Stopped by Ctrl-Z, then ended from another terminal while the
+        # shell waits at its prompt: the shell's settings stay its own.
+        for nama, shell in (("bash with readline", BASH_READLINE), ("dash", DASH)):
+            with self.subTest(nama):
+                t = self.mulai_shell(shell)
+                t.ketik(PROGRAM_SH.encode() + b"\r")
+                t.jawab_sampai_jeda()
+                t.ketik(b"\x1a")
+                t.tunggu(PS1, t.tunggu(b"Stopped"))
+                pid = t.tunggu_berhenti()
+                os.kill(pid, signal.SIGTERM)
+                os.kill(pid, signal.SIGCONT)
+                akhir = time.monotonic() + 30
+                while t.ujung().get(pid, "Z") != "Z":
+                    self.assertLess(time.monotonic(), akhir, f"the program outlived SIGTERM; screen: {t.layar!r}")
+                    time.sleep(0.01)
+                self.shell_utuh(t, "the shell's terminal after the program ended")
+
+
+class UjiShellKecil(ShellKecil):
+    """Ctrl-Z under a shell, each order of events made certain: the shell
+    taking the terminal back before the program has seen its Ctrl-Z, a
+    Ctrl-Z during the key, a second one, keys typed right after it."""
+
+    def test_ctrl_z_dari_latar_belakang(self):
+        # Stopped by the Ctrl-Z, not by touching a terminal no longer its own.
+        self.mulai()
+        self.suruh("ambil", "kirim SIGTSTP", "tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.fg_lalu_tombol()
+
+    def test_yang_diketik_untuk_shell_tetap_untuk_shell(self):
+        # The program has not yet run since the shell took the terminal: what
+        # is typed now is the shell's. The program gives the terminal back,
+        # which nobody else has changed, and stops.
+        self.mulai()
+        self.suruh("ambil", jawaban=b"terminal diambil\r\n")
+        self.t.ketik(b"fg\r")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTTIN\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.suruh("baca", jawaban=b"terbaca b'fg\\n'\r\n")
+        self.fg_lalu_tombol()
+
+    def test_fg_sebelum_ctrl_z_sampai(self):
+        # Held (as a busy machine may hold it) from before the Ctrl-Z until
+        # after fg, whose SIGCONT cancels the stop: the shell's settings, put
+        # back meanwhile, give way to one-key mode again.
+        self.mulai()
+        self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
+        self.suruh("ambil", "masak", "kirim SIGTSTP")
+        self.fg_lalu_tombol()
+
+    def test_ctrl_z_sesudah_tombol(self):
+        # The key has been read; a Ctrl-Z during the rest of its press waits
+        # until the terminal is as it was, then stops the program, and the
+        # pause is over by then. The key is typed while the program is
+        # stopped, so that the moment it is read can be seen.
+        self.mulai()
+        self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
+        self.t.ketik(b"x")
+        self.t.tunggu_antrean(1)
+        self.suruh("kirim SIGCONT")
+        self.t.tunggu_antrean(0)
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.layar.count(JEDA), 1, "the pause was shown again")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_ctrl_z_kedua(self):
+        self.mulai()
+        for kali in ("first", "second"):
+            self.t.ketik(b"\x1a")
+            self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+            self.assertEqual(self.t.pengaturan(), self.semula, f"the terminal after the {kali} Ctrl-Z")
+            sejak = len(self.t.layar)
+            self.suruh("fg")
+            self.t.tunggu(b"\r\n" + JEDA, sejak)
+        self.t.ketik(b"x")
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+
+    def test_yang_diketik_sesudah_ctrl_z_tetap(self):
+        # Typed before the program has given the terminal back: the shell's.
+        self.mulai()
+        self.t.ketik(b"\x1aabc\r")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.suruh("ambil", "baca", jawaban=b"terbaca b'abc\\n'\r\n")
+        self.fg_lalu_tombol()
+
+
+if __name__ == "__main__":
+    terminal_semu.jalankan()

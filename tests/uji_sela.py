@@ -1,0 +1,189 @@
+"""Orders of events in the pause that timing alone cannot make certain: the
+program is held at a chosen call (kait.cpp) while a signal, a key or a
+shell acts, then let go.
+
+- A fg typed while Ctrl-Z is being handled, before the look for it, and
+  after it: the one window left open, which needs a second fg.
+- A Ctrl-Z and a stop during the rest of a key; signals after the pause.
+- A SIGCONT at the switch to one-key mode and at the terminal's return.
+- Under sh -c in bash with readline and in dash, a Ctrl-Z right after the
+  key: the shell's own settings stay, dash's are given back.
+
+Usage: uji_sela.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
+names the library.
+"""
+import os
+import signal
+import unittest
+
+import terminal_semu
+from terminal_semu import JEDA, KAIT, PROMPT, PS1, Kait, ShellKecil, Terminal
+from uji_kendali import BASH_READLINE, PROGRAM_SH, Shell
+
+# The pause's calls of ppoll: the wait for the key (1), which lets in the
+# signals that came with it (2), then the first wait for the rest of the
+# key (3), and each after it.
+
+if not KAIT:
+    raise SystemExit("PERSEGI_KAIT_PUSTAKA names no library to hold the program with")
+
+
+class UjiSelaShellKecil(ShellKecil):
+    def test_fg_sebelum_lihat(self):
+        # fg, with the shell's own settings, while the program is about to
+        # look for it: no stop, and the pause shows again in one-key mode.
+        self.mulai("sigpending:1")
+        self.t.ketik(b"\x1a")
+        self.k.tunggu("sigpending:1", self.t.layar)
+        self.suruh("ambil", "masak", "fg", "gema sudah", jawaban=b"sudah\r\n")
+        sejak = len(self.t.layar)
+        self.k.lepas()
+        self.t.tunggu(b"\r\n" + JEDA, sejak)
+        self.t.tunggu_mode()
+        self.t.ketik(b"x")
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_fg_sesudah_lihat(self):
+        # The window left open: fg between the look and the stop is lost, the
+        # program stops with the terminal given back, and a second fg goes on.
+        self.mulai("raise:1")
+        self.t.ketik(b"\x1a")
+        self.k.tunggu("raise:1", self.t.layar)
+        self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.fg_lalu_tombol()
+
+    def test_ctrl_z_mengakhiri_tombol(self):
+        # A Ctrl-Z in the rest of the key's press ends it: what is typed
+        # after it, within that tenth of a second, is the shell's.
+        self.mulai("ppoll:3")
+        self.t.ketik(b"x")
+        self.k.tunggu("ppoll:3", self.t.layar)
+        self.t.ketik(b"\x1a")
+        self.t.ketik(b"abc\r")
+        self.t.tunggu_antrean(4)
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.suruh("ambil", "baca", jawaban=b"terbaca b'abc\\n'\r\n")
+        self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
+
+    def test_berhenti_di_tengah_tombol(self):
+        # Stopped and continued between an arrow's Esc and the rest of it:
+        # the rest is still the same key, and nothing is left for the shell.
+        self.mulai("ppoll:3", "ppoll:4")
+        self.t.ketik(b"\x1b")
+        self.k.tunggu("ppoll:3", self.t.layar)
+        self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
+        self.suruh("kirim SIGCONT", "gema sudah", jawaban=b"sudah\r\n")
+        self.k.lepas()
+        self.k.tunggu("ppoll:4", self.t.layar)
+        self.t.ketik(b"[A")
+        self.t.tunggu_antrean(2)
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.belum_dibaca(), 0, "what is left for the shell")
+
+    def test_terminal_diambil_shell_sebelum_dikembalikan(self):
+        # A Ctrl-Z during the key, and the shell takes the terminal back
+        # before the program could give it back: from the background the
+        # program gives back only settings nobody has changed since. A
+        # shell that set its own (bash) keeps them; one that did not (dash)
+        # gets the terminal as it was.
+        for nama, perintah in (("the shell's own settings", ["ambil", "masak"]), ("none", ["ambil"])):
+            with self.subTest(nama):
+                self.mulai("ppoll:3")
+                self.t.ketik(b"x")
+                self.k.tunggu("ppoll:3", self.t.layar)
+                self.t.ketik(b"\x1a")
+                self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
+                shell = self.t.pengaturan()
+                self.k.lepas()
+                self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+                self.assertEqual(self.t.pengaturan(), shell if "masak" in perintah else self.semula)
+                self.doCleanups()
+
+    def test_sinyal_sesudah_jeda(self):
+        # The pause over, then stopped by the Ctrl-Z that came during the
+        # key: what comes next has the signals' own actions. SIGTERM ends the
+        # program without touching the terminal; continued in the background
+        # (bg) with tostop set, its last line end waits for fg.
+        tabel = [("SIGTERM, then SIGCONT", False, ["kirim SIGTERM", "kirim SIGCONT"], b"status -15\r\n"),
+                 ("bg, tostop", True, ["ambil", "kirim SIGCONT"], b"berhenti oleh SIGTTOU\r\n")]
+        for nama, tostop, perintah, jawaban in tabel:
+            with self.subTest(nama):
+                self.mulai("ppoll:3", tostop=tostop)
+                self.t.ketik(b"x")
+                self.k.tunggu("ppoll:3", self.t.layar)
+                self.t.ketik(b"\x1a")
+                self.k.lepas()
+                self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+                self.suruh("ambil", "masak")
+                self.suruh(*perintah, "tunggu", jawaban=jawaban)
+                self.assertEqual(self.t.pengaturan(), self.semula, "the terminal")
+                self.assertNotIn(JEDA + b"\r\n", self.t.layar, "a line end from the background")
+                self.doCleanups()
+
+
+class UjiSelaTerminal(unittest.TestCase):
+    def test_sinyal_saat_terminal_berganti(self):
+        # A signal while the terminal switches to one-key mode or back: the
+        # pause shows once, with its line ends whole, and the terminal ends
+        # as it was found.
+        tabel = [("SIGCONT into one-key mode", "tcsetattr:1", signal.SIGCONT, 0),
+                 ("SIGCONT as the terminal is given back", "tcsetattr:2", signal.SIGCONT, 0),
+                 ("SIGTERM as the terminal is given back", "tcsetattr:2", signal.SIGTERM, -signal.SIGTERM)]
+        for nama, titik, sinyal, status in tabel:
+            with self.subTest(nama):
+                k = Kait(titik)
+                self.addCleanup(k.tutup)
+                t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds)
+                self.addCleanup(t.tutup)
+                semula = t.pengaturan()
+                t.tunggu(PROMPT)
+                t.ketik(b"5\r")
+                if titik == "tcsetattr:2":
+                    t.tunggu(JEDA)
+                    t.ketik(b"x")
+                k.tunggu(titik, t.layar)
+                t.proses.send_signal(sinyal)
+                k.lepas()
+                if titik == "tcsetattr:1":
+                    t.tunggu(JEDA)
+                    t.tunggu_mode()
+                    t.ketik(b"x")
+                self.assertEqual(t.selesai(), status)
+                self.assertEqual(t.pengaturan(), semula)
+                self.assertEqual(t.layar.count(JEDA), 1, "the pause shown again")
+                self.assertTrue(t.layar.endswith(b"= 25\r\n\r\n" + JEDA + (b"\r\n" if status == 0 else b"")),
+                                t.layar)
+
+
+class UjiSelaShell(Shell):
+    def test_ctrl_z_tepat_sesudah_tombol_di_bawah_sh(self):
+        # sh -c persegi in bash, a key, and Ctrl-Z while the rest of the key
+        # is awaited: sh stops first, and bash takes the terminal back and
+        # sets its own settings while the program still has it. They stay.
+        k = Kait("ppoll:3")
+        self.addCleanup(k.tutup)
+        t = self.mulai_shell(BASH_READLINE, pass_fds=k.pass_fds)
+        t.ketik(f"sh -c '{k.awalan()} {PROGRAM_SH}; echo persegi=$?'\r".encode())
+        t.jawab_sampai_jeda()
+        t.ketik(b"x")
+        k.tunggu("ppoll:3", t.layar)
+        t.ketik(b"\x1a")
+        t.tunggu(PS1, t.tunggu(b"Stopped"))
+        t.tunggu_mode()  # readline's
+        k.lepas()
+        t.tunggu_berhenti()
+        self.shell_utuh(t, "the shell's terminal while the program is stopped")
+        sejak = len(t.layar)
+        t.ketik(b"fg\r")
+        t.tunggu(PS1, t.tunggu(b"persegi=0\r\n", sejak))
+
+
+if __name__ == "__main__":
+    terminal_semu.jalankan()
