@@ -11,7 +11,7 @@
 - Each EXAMPLES block, run in bash, writes what the page shows.
 - Each page, as man shows it in 80 columns, has no line wider than that.
 
-Usage: uji_dokumen.py PROGRAM SOURCE_DIR [UNITTEST_ARGUMENT...]
+Usage: uji_dokumen.py PROGRAM SOURCE_DIR [unittest's arguments]
 """
 import os
 import re

@@ -2,7 +2,7 @@
 piece by piece, so neither side needs to hold it whole. Small odd inputs
 (NUL bytes, CRLF, a byte order mark) are rows of kasus_dialog.inc.
 
-Usage: uji_masukan_besar.py PROGRAM [UNITTEST_ARGUMENT...]
+Usage: uji_masukan_besar.py PROGRAM [unittest's arguments]
 """
 import itertools
 import os

@@ -3,7 +3,7 @@ given, installed under a prefix of their choice. It must be optimised, run,
 and bring both manual pages where man finds them and the copyright, and
 nothing that only the Debian package needs.
 
-Usage: uji_pasang.py CMAKE SOURCE VERSION [UNITTEST_ARGUMENT...]
+Usage: uji_pasang.py CMAKE SOURCE VERSION [unittest's arguments]
 """
 import gzip
 import os

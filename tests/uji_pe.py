@@ -1,7 +1,7 @@
 """persegi.exe as Windows reads it: its Properties, its icon, its manifest,
 and a header that asks for ASLR and DEP and carries no link time.
 
-Usage: uji_pe.py PERSEGI.EXE VERSION [UNITTEST_ARGUMENT...]   (VERSION as in project(), e.g. 1.0.0)
+Usage: uji_pe.py PERSEGI.EXE VERSION [unittest's arguments]   (VERSION as in project(), e.g. 1.0.0)
 Needs Debian's python3-pefile.
 """
 import struct

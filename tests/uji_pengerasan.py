@@ -4,7 +4,7 @@ very link that made the program names where those functions and the
 protector's failure routine lie, also when the program is stripped; the
 PLT entry names libc's.
 
-Usage: uji_pengerasan.py OBJDUMP PROGRAM MAP [UNITTEST_ARGUMENT...]
+Usage: uji_pengerasan.py OBJDUMP PROGRAM MAP [unittest's arguments]
 """
 import re
 import subprocess

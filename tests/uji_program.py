@@ -1,6 +1,6 @@
 """End-to-end transcripts of the real program.
 
-Usage: uji_program.py [--emulator=ARGUMENT...] PROGRAM [UNITTEST_ARGUMENT...]
+Usage: uji_program.py [--emulator=ARGUMENT...] PROGRAM [unittest's arguments]
 
 Each --emulator= gives one word of the command that runs PROGRAM (wine);
 what follows PROGRAM goes to unittest (-k gagal_membaca).

@@ -4,7 +4,7 @@ the order and with the modes paket/zip_tetap.py gives. Every object of the
 run time that the link map shows linked into the program is covered by a
 notice in the ZIP, and every notice covers something linked.
 
-Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE LINK_MAP [UNITTEST_ARGUMENT...]
+Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE LINK_MAP [unittest's arguments]
 """
 import fnmatch
 import glob
