@@ -17,12 +17,6 @@ bool sama(const termios& a, const termios& b)
            cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
-bool masih_milik_kita()
-{
-    termios kini{};
-    return milik && tcgetattr(STDIN_FILENO, &kini) == 0 && sama(kini, terpasang);
-}
-
 } // namespace
 
 bool terminal_simpan()
@@ -47,17 +41,18 @@ void terminal_satu_tombol(bool buang)
 
 bool terminal_ambil_kembali()
 {
-    if (masih_milik_kita()) {
-        return false;
+    termios kini{};
+    if (tcgetattr(STDIN_FILENO, &kini) != 0 || (milik && sama(kini, terpasang))) {
+        return false; // gone, or still ours
     }
     if (!milik) {
         // Given back at a stop: what the shell gives us now is what to give
         // back at the end.
-        static_cast<void>(tcgetattr(STDIN_FILENO, &semula));
+        semula = kini;
     }
     // Nothing dropped: a key sent right behind fg's line is the key.
     terminal_satu_tombol(false);
-    return true;
+    return milik;
 }
 
 void terminal_kembalikan()
