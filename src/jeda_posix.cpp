@@ -1,142 +1,20 @@
 #include "jeda.h"
 
-#include "sinyal.h"
 #include "teks.h"
 #include "terminal.h"
+#include "tombol.h"
 
-#include <array>
-#include <cerrno>
-#include <csignal>
 #include <iostream>
 #include <limits>
-#include <unistd.h>
 
 // No command processor here runs PAUSE, and system() would run whatever
 // program of that name comes first on the search path: pause ourselves.
-
-namespace {
-
-constexpr int sepersepuluh_detik = 100;
-
-// Ctrl-Z: the terminal given back, then stopped until fg. A SIGCONT that
-// came before the look below (fg typed before we got here) is seen, and
-// the stop dropped: a stop signal would discard it, and nobody would
-// continue us again. Left open: a SIGCONT between that look and the raise
-// is discarded, and the program stays stopped until a second fg; only a
-// machine slower than any person typing fg can make that happen.
-void berhenti()
-{
-    if (sinyal_tertunda(SIGCONT)) {
-        return;
-    }
-    terminal_kembalikan();
-    if (!sinyal_berhenti(SIGTSTP)) {
-        // Never stopped: an orphaned group (the program as a terminal's own
-        // command, xterm -e) has no shell to continue it. The pause goes on.
-        terminal_satu_tombol(false);
-    }
-}
-
-// In the background the terminal and the screen are the shell's: stop, as a
-// job that wants its terminal does, until fg. Where that cannot stop us (a
-// parent ignores SIGTTIN, or our group is orphaned), wait without touching
-// the terminal: fg then sends no SIGCONT, so look again now and then. The
-// look for a SIGCONT is Ctrl-Z's, for a fg typed since the last look.
-void tunggu_di_depan()
-{
-    terminal_kembalikan();
-    if (sinyal_tertunda(SIGCONT) || !sinyal_berhenti(SIGTTIN)) {
-        sinyal_tunggu(nullptr, 0, sepersepuluh_detik);
-    }
-}
-
-// Until a key, the end of the terminal, or a signal that ends the program.
-// Returns whether a key came.
-bool tunggu_tombol()
-{
-    pollfd masukan{STDIN_FILENO, POLLIN, 0};
-    char bita = 0;
-    while (sinyal_akhir() == 0) {
-        if (sinyal_minta_berhenti()) {
-            berhenti();
-        } else if (terminal_di_latar_belakang()) {
-            tunggu_di_depan();
-        } else if (terminal_ambil_kembali()) {
-            std::cout << '\n' << teks::jeda << std::flush; // again, on a line of its own
-        } else if (sinyal_tunggu(&masukan, 1, -1) > 0 && !sinyal_ada()) {
-            if ((masukan.revents & POLLHUP) != 0) {
-                return false;
-            }
-            // Nothing (another reader took it), or the background's EIO:
-            // look again. Any other failure: the terminal is gone.
-            const ssize_t dibaca = read(STDIN_FILENO, &bita, 1);
-            if (dibaca == 1) {
-                return true;
-            }
-            if (dibaca < 0 && errno != EINTR && errno != EAGAIN && !terminal_di_latar_belakang()) {
-                return false;
-            }
-        }
-    }
-    return false;
-}
-
-// One key press is all the terminal sends for it at once: an arrow or F5 is
-// an escape sequence, é two bytes. What follows within a tenth of a second
-// of the last byte is the same key, so nothing of it is left for the shell
-// to run; every key ends the pause that much later. Timing, not parsing,
-// because no table of sequences covers every terminal. A Ctrl-Z ends the
-// key at once: what is typed after it is the shell's, and its shell, which
-// may read the terminal right away, must find it given back. Left open: a
-// Ctrl-Z between the last look and the read, with keys typed behind it in
-// those microseconds, which no hand can do.
-void ambil_sisa_tombol()
-{
-    pollfd masukan{STDIN_FILENO, POLLIN, 0};
-    std::array<char, 64> sisa{}; // longer than any key's sequence
-    for (;;) {
-        const int siap = sinyal_tunggu(&masukan, 1, sepersepuluh_detik);
-        if (sinyal_ada()) {
-            return;
-        }
-        if (siap < 0 && errno == EINTR) {
-            continue; // a stop and a continue in the middle of the key
-        }
-        if (siap <= 0 || read(STDIN_FILENO, sisa.data(), sisa.size()) <= 0) {
-            return;
-        }
-    }
-}
-
-void jeda_terminal()
-{
-    sinyal_ambil_alih();
-    terminal_satu_tombol(true);
-    std::cout << teks::jeda << std::flush;
-    if (tunggu_tombol()) {
-        ambil_sisa_tombol();
-    }
-    // The handlers first, so that nothing takes the terminal again once it
-    // is given back; then the mask, which delivers what came meanwhile, and
-    // the signal that ended the pause, with the signal's own action: a
-    // Ctrl-C ends the program now, a Ctrl-Z during the key stops it.
-    sinyal_kembalikan_penangan();
-    terminal_kembalikan();
-    if (const int sinyal = sinyal_akhir(); sinyal != 0) {
-        static_cast<void>(std::raise(sinyal));
-    } else if (sinyal_minta_berhenti()) {
-        static_cast<void>(std::raise(SIGTSTP));
-    }
-    sinyal_kembalikan_topeng();
-}
-
-} // namespace
 
 void jeda(std::istream& masuk)
 {
     if (terminal_simpan()) {
         // The rest of the side's line, read ahead, is no key press.
-        jeda_terminal();
+        tunggu_satu_tombol(teks::jeda);
     } else {
         // From a file or a pipe the key is the rest of the side's line, so
         // that runs in turn take one line each; read ahead or not.

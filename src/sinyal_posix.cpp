@@ -2,7 +2,6 @@
 
 #include <array>
 #include <csignal>
-#include <signal.h>
 
 namespace {
 
@@ -134,8 +133,8 @@ bool sinyal_berhenti(int sinyal)
     // action would; SIGTTIN has the action it was found with.
     struct sigaction penangan {};
     struct sigaction bawaan {};
-    bawaan.sa_handler   = SIG_DFL;
-    const bool tstp = sinyal == SIGTSTP;
+    bawaan.sa_handler = SIG_DFL;
+    const bool tstp   = sinyal == SIGTSTP;
     if (tstp) {
         sigaction(sinyal, &bawaan, &penangan);
     }

@@ -12,15 +12,8 @@ bool milik = false;  // whether the terminal holds our one-key mode
 
 bool sama(const termios& a, const termios& b)
 {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-           a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc) &&
-           cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
-}
-
-bool masih_milik_kita()
-{
-    termios kini{};
-    return milik && tcgetattr(STDIN_FILENO, &kini) == 0 && sama(kini, terpasang);
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc) && cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
 }
 
 } // namespace
@@ -47,17 +40,18 @@ void terminal_satu_tombol(bool buang)
 
 bool terminal_ambil_kembali()
 {
-    if (masih_milik_kita()) {
-        return false;
+    termios kini{};
+    if (tcgetattr(STDIN_FILENO, &kini) != 0 || (milik && sama(kini, terpasang))) {
+        return false; // gone, or still ours
     }
     if (!milik) {
         // Given back at a stop: what the shell gives us now is what to give
         // back at the end.
-        static_cast<void>(tcgetattr(STDIN_FILENO, &semula));
+        semula = kini;
     }
     // Nothing dropped: a key sent right behind fg's line is the key.
     terminal_satu_tombol(false);
-    return true;
+    return milik;
 }
 
 void terminal_kembalikan()

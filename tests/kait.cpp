@@ -24,12 +24,12 @@ void tunggu_giliran(const char* nama, int& hitungan)
     if (kait == nullptr || fd == nullptr) {
         return;
     }
-    const std::string titik = std::string(nama) + ":" + std::to_string(++hitungan);
+    const std::string titik  = std::string(nama) + ":" + std::to_string(++hitungan);
     const std::string daftar = std::string(",") + kait + ",";
     if (daftar.find("," + titik + ",") == std::string::npos) {
         return;
     }
-    const int saluran   = std::atoi(fd);
+    const int saluran   = static_cast<int>(std::strtol(fd, nullptr, 10));
     std::string laporan = std::string(nama) + " " + std::to_string(hitungan) + "\n";
     if (write(saluran, laporan.data(), laporan.size()) < 0) {
         return;
@@ -39,14 +39,15 @@ void tunggu_giliran(const char* nama, int& hitungan)
     }
 }
 
-template <typename F>
-F asli(const char* nama)
+template <typename F> F asli(const char* nama)
 {
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, nama));
 }
 
 } // namespace
 
+// The names and the parameters are libc's own.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name,bugprone-easily-swappable-parameters)
 extern "C" {
 
 int raise(int sinyal)
@@ -77,3 +78,4 @@ int sigpending(sigset_t* himpunan)
     return asli<int (*)(sigset_t*)>("sigpending")(himpunan);
 }
 }
+// NOLINTEND(readability-inconsistent-declaration-parameter-name,bugprone-easily-swappable-parameters)

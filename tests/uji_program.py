@@ -11,6 +11,8 @@ import re
 import resource
 import shlex
 import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -195,6 +197,41 @@ class Program(unittest.TestCase):
             with self.subTest(nama):
                 hasil = subprocess.run(PERINTAH, capture_output=True, timeout=60, check=False, **opsi)
                 self.periksa(hasil, transkrip.salah(), layar(GAGAL_BACA + sebab + "\n"), 1)
+
+    @unittest.skipUnless(os.name == "posix" and not WINDOWS, "POSIX sockets")
+    def test_koneksi_diputus(self):
+        # Standard input and output one connection, reset by its peer once
+        # the prompt is out: the read's own reason is told, not that of the
+        # line end written after it into the same dead connection.
+        with socket.create_server(("127.0.0.1", 0)) as pelayan, \
+                socket.create_connection(pelayan.getsockname()) as kami:
+            dia, _ = pelayan.accept()
+            with dia:
+                proses = subprocess.Popen(PERINTAH, stdin=dia, stdout=dia, stderr=subprocess.PIPE,
+                                          preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+            self.assertEqual(kami.recv(100), transkrip.PROMPT.encode())
+            kami.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        _, galat = proses.communicate(timeout=60)
+        self.assertEqual(galat.splitlines()[0], b"Gagal membaca masukan: Connection reset by peer")
+        self.assertEqual(proses.returncode, 1)
+
+    @unittest.skipUnless(os.name == "posix" and not WINDOWS, "a file size limit")
+    def test_gagal_menulis_lalu_berkas_dibaca_lagi(self):
+        # The line end after a refused side cannot be written, so no pause
+        # takes the rest of its line: the next program reading the file gets
+        # that line, not an input used up.
+        def batasi():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (len(transkrip.PROMPT),) * 2)
+
+        with tempfile.TemporaryFile() as berkas, tempfile.TemporaryFile() as keluaran:
+            berkas.write(b"abc\n7\n")
+            berkas.seek(0)
+            pertama = subprocess.run(PERINTAH, stdin=berkas, stdout=keluaran, stderr=subprocess.PIPE,
+                                     preexec_fn=batasi, timeout=60, check=False)
+            self.assertEqual(pertama.returncode, 1)
+            kedua = subprocess.run(PERINTAH, stdin=berkas, capture_output=True, timeout=60, check=False)
+            self.periksa(kedua, transkrip.salah(), layar(TIDAK_VALID), 1)
 
     @unittest.skipUnless(os.name == "posix", "no descriptors to close before the start")
     def test_keluaran_tertutup(self):

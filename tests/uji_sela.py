@@ -162,6 +162,21 @@ class UjiSelaTerminal(unittest.TestCase):
                                 t.layar)
 
 
+    def test_terminal_ditutup_saat_berganti(self):
+        # The window closed as the pause switches to one-key mode, its
+        # hang-up ignored: the pause ends, and so does the program.
+        k = Kait("tcsetattr:1")
+        self.addCleanup(k.tutup)
+        t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds, abaikan=(signal.SIGHUP,))
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        t.ketik(b"5\r")
+        k.tunggu("tcsetattr:1", t.layar)
+        t.putus()
+        k.lepas()
+        self.assertEqual(t.proses.wait(timeout=30), 1)
+
+
 class UjiSelaShell(Shell):
     def test_ctrl_z_tepat_sesudah_tombol_di_bawah_sh(self):
         # sh -c persegi in bash, a key, and Ctrl-Z while the rest of the key

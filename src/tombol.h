@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string_view>
+
+// The pause on standard input's terminal, once terminal_simpan has noted
+// it: `teks` shown, then one key, whole, pressed after it, with the
+// terminal right through Ctrl-Z, fg and bg, and given back as it was. A
+// signal that ends the program ends it here, the terminal given back.
+void tunggu_satu_tombol(std::string_view teks);
