@@ -212,7 +212,7 @@ class Program(unittest.TestCase):
             self.assertEqual(kami.recv(100), transkrip.PROMPT.encode())
             kami.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         _, galat = proses.communicate(timeout=60)
-        self.assertEqual(galat.splitlines()[0], b"Gagal membaca masukan: Connection reset by peer")
+        self.assertEqual(galat.splitlines()[0], (GAGAL_BACA + "Connection reset by peer").encode())
         self.assertEqual(proses.returncode, 1)
 
     @unittest.skipUnless(os.name == "posix" and not WINDOWS, "a file size limit")
