@@ -64,6 +64,19 @@ class UjiSelaShellKecil(ShellKecil):
                 self.fg_lalu_tombol()
                 self.doCleanups()
 
+    def test_pembaca_lain_mengambil_tombol(self):
+        # Another reader takes the key between the program's look and its
+        # read: the read finds nothing and does not wait for the next key,
+        # so a Ctrl-Z still stops the pause at once.
+        self.mulai("ppoll:3")
+        self.t.ketik(b"x")
+        self.k.tunggu("ppoll:3", self.t.layar)
+        self.assertEqual(os.read(self.t.anak, 10), b"x")
+        self.k.lepas()
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.fg_lalu_tombol()
+
     def test_fg_sesudah_lihat(self):
         # The window left open: fg between the look and the stop is lost, the
         # program stops with the terminal given back, and a second fg goes on.
