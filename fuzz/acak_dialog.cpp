@@ -1,14 +1,20 @@
-// Arbitrary bytes into the dialogue: every input must give either the
-// results for the side that starts it, or exactly one of the three input
-// messages, and which one is foretold by a parser of our own.
+// Arbitrary bytes into the dialogue, read as the program reads standard
+// input: every input must give either the results for the side that starts
+// it, or exactly one of the three input messages, and which one is foretold
+// by a parser of our own. Then, the rest of the side's line taken as the
+// pause takes it, the input must stand right after that line's end.
 
 #include "dialog.h"
+#include "masukan_teks.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -21,6 +27,63 @@ constexpr std::string_view tidak_valid = "Masukan tidak valid: sisi harus bilang
 constexpr std::string_view rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.\n";
 
 enum class ramalan { sisi, kosong, tidak_valid, rentang };
+
+// The text as the dialogue should see it, one byte for each character,
+// and where in the input each character ends. Without a byte order mark
+// the bytes are the text; behind UTF-16's, a character outside ASCII, or a
+// broken one, is any byte that is no digit, sign, mark or blank.
+struct teks {
+    std::string isi;
+    std::vector<std::size_t> akhir;
+};
+
+teks urai(std::string_view masukan)
+{
+    teks hasil;
+    const auto tambah = [&hasil](char c, std::size_t akhir) {
+        hasil.isi += c;
+        hasil.akhir.push_back(akhir);
+    };
+    const bool le = masukan.starts_with("\xFF\xFE");
+    if (!le && !masukan.starts_with("\xFE\xFF")) {
+        const std::size_t awal = masukan.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        for (std::size_t i = awal; i < masukan.size(); ++i) {
+            tambah(masukan[i], i + 1);
+        }
+        return hasil;
+    }
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(masukan[i]);
+        const auto b = static_cast<unsigned char>(masukan[i + 1]);
+        return le ? (b << 8 | a) : (a << 8 | b);
+    };
+    std::size_t i = 2;
+    while (i + 1 < masukan.size()) {
+        const int u = unit(i);
+        i += 2;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < masukan.size() && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
+            i += 2;
+            tambah('\x80', i);
+        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 == masukan.size()) {
+            tambah('\x80', ++i); // a high half, then the input cut
+        } else {
+            tambah(u < 0x80 ? static_cast<char>(u) : '\x80', i);
+        }
+    }
+    if (i < masukan.size()) {
+        tambah('\x80', masukan.size());
+    }
+    return hasil;
+}
+
+// Where the input stands once the pause has taken the rest of the side's
+// line: past the first line end after the first character that is no blank.
+std::size_t sesudah_baris_sisi(const teks& t, std::size_t ukuran)
+{
+    const auto pertama = t.isi.find_first_not_of(" \t\n\v\f\r");
+    const auto baris   = pertama == std::string::npos ? pertama : t.isi.find('\n', pertama);
+    return baris == std::string::npos ? ukuran : t.akhir[baris];
+}
 
 struct terbaca {
     ramalan jenis;
@@ -87,12 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libFuzzer hands bytes
     const std::string masukan(reinterpret_cast<const char*>(data), size);
-    std::istringstream masuk(masukan);
+    std::istringstream sumber(masukan);
+    masukan_teks teks_masuk(*sumber.rdbuf());
+    std::istream masuk(&teks_masuk);
     std::ostringstream keluar;
     std::ostringstream galat;
     const int status = jalankan_dialog(masuk, keluar, galat);
 
-    const terbaca harapan = baca_sendiri(masukan);
+    const teks t          = urai(masukan);
+    const terbaca harapan = baca_sendiri(t.isi);
     switch (harapan.jenis) {
     case ramalan::sisi:
         pastikan(status == 0);
@@ -109,5 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                          : rentang));
         break;
     }
+
+    masuk.clear();
+    masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    masuk.clear();
+    pastikan(masuk.tellg() == std::streamoff(sesudah_baris_sisi(t, masukan.size())));
     return 0;
 }
