@@ -1,5 +1,6 @@
 #include "dialog.h"
 #include "jeda.h"
+#include "judul.h"
 #include "masukan_teks.h"
 #include "teks.h"
 
@@ -13,6 +14,7 @@ int main()
     // Off stdio, the streams use the descriptors themselves, and a read that
     // fails marks the input bad instead of passing for the end of input.
     std::ios_base::sync_with_stdio(false);
+    beri_judul();
     masukan_teks teks_masuk(*std::cin.rdbuf());
     std::istream masuk(&teks_masuk);
     const int status = jalankan_dialog(masuk, std::cout, std::cerr);
