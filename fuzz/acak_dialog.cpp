@@ -39,41 +39,51 @@ struct teks {
 
 teks urai(std::string_view masukan)
 {
-    teks hasil;
-    const auto tambah = [&hasil](char c, std::size_t akhir) {
-        hasil.isi += c;
-        hasil.akhir.push_back(akhir);
+    constexpr int bit_bita         = 8;
+    constexpr int tinggi_awal      = 0xD800;
+    constexpr int rendah_awal      = 0xDC00;
+    constexpr int rendah_akhir     = 0xDFFF;
+    constexpr int ascii            = 0x80;
+    constexpr char bukan_ascii     = '\x80';
+    constexpr std::size_t tanda_16 = 2;
+    teks terurai;
+    const auto tambah = [&terurai](char c, std::size_t akhir) {
+        terurai.isi += c;
+        terurai.akhir.push_back(akhir);
     };
     const bool le = masukan.starts_with("\xFF\xFE");
     if (!le && !masukan.starts_with("\xFE\xFF")) {
-        const std::size_t awal = masukan.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+        const std::string_view tanda_8 = "\xEF\xBB\xBF";
+        const std::size_t awal         = masukan.starts_with(tanda_8) ? tanda_8.size() : 0;
         for (std::size_t i = awal; i < masukan.size(); ++i) {
             tambah(masukan[i], i + 1);
         }
-        return hasil;
+        return terurai;
     }
     const auto unit = [&](std::size_t i) {
         const auto a = static_cast<unsigned char>(masukan[i]);
         const auto b = static_cast<unsigned char>(masukan[i + 1]);
-        return le ? (b << 8 | a) : (a << 8 | b);
+        return le ? (b << bit_bita | a) : (a << bit_bita | b);
     };
-    std::size_t i = 2;
+    const auto tinggi = [&](int u) { return u >= tinggi_awal && u < rendah_awal; };
+    const auto rendah = [&](int u) { return u >= rendah_awal && u <= rendah_akhir; };
+    std::size_t i     = tanda_16;
     while (i + 1 < masukan.size()) {
         const int u = unit(i);
         i += 2;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < masukan.size() && unit(i) >= 0xDC00 && unit(i) <= 0xDFFF) {
+        if (tinggi(u) && i + 1 < masukan.size() && rendah(unit(i))) {
             i += 2;
-            tambah('\x80', i);
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 == masukan.size()) {
-            tambah('\x80', ++i); // a high half, then the input cut
+            tambah(bukan_ascii, i);
+        } else if (tinggi(u) && i + 1 == masukan.size()) {
+            tambah(bukan_ascii, ++i); // a high half, then the input cut
         } else {
-            tambah(u < 0x80 ? static_cast<char>(u) : '\x80', i);
+            tambah(u < ascii ? static_cast<char>(u) : bukan_ascii, i);
         }
     }
     if (i < masukan.size()) {
-        tambah('\x80', masukan.size());
+        tambah(bukan_ascii, masukan.size());
     }
-    return hasil;
+    return terurai;
 }
 
 // Where the input stands once the pause has taken the rest of the side's

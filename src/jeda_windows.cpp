@@ -12,7 +12,7 @@ void jeda(std::istream& /*masuk*/)
     // anyone read the answer: only a key pressed from now on counts.
     HANDLE konsol = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode    = 0;
-    if (GetConsoleMode(konsol, &mode)) {
+    if (GetConsoleMode(konsol, &mode) != FALSE) {
         static_cast<void>(FlushConsoleInputBuffer(konsol)); // if refused, the pause is as before
     }
     // The command processor shows its own message and waits; its result

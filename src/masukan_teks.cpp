@@ -12,28 +12,42 @@ constexpr char32_t pengganti = 0xFFFD; // what stands for a broken character
 // A unit that lost its second byte at the end of the input.
 constexpr sifat::int_type terpotong = 0x110000;
 
-bool surogat_tinggi(sifat::int_type unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
+// UTF-16: a character past U+FFFF is a high half, then a low half, each
+// holding ten bits of it less 0x10000.
+constexpr sifat::int_type tinggi_awal  = 0xD800;
+constexpr sifat::int_type rendah_awal  = 0xDC00;
+constexpr sifat::int_type rendah_akhir = 0xDFFF;
+constexpr int bit_separuh              = 10;
+constexpr char32_t di_atas_bmp         = 0x10000;
+constexpr int bit_bita                 = 8;
 
-bool surogat_rendah(sifat::int_type unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+// UTF-8: one byte below U+0080, two below U+0800, three below U+10000,
+// else four; the first marks how many, every other holds six bits.
+constexpr char32_t batas_satu                = 0x80;
+constexpr char32_t batas_dua                 = 0x800;
+constexpr char32_t batas_tiga                = 0x10000;
+constexpr std::array<char32_t, 4> tanda_awal = {0x00, 0xC0, 0xE0, 0xF0};
+constexpr char32_t tanda_lanjutan            = 0x80;
+constexpr char32_t enam_bit                  = 0x3F;
+constexpr int bit_lanjutan                   = 6;
+
+struct tanda_urutan {
+    std::string_view bita;
+    masukan_teks::bentuk jenis;
+};
+constexpr std::array<tanda_urutan, 3> tanda_semua = {{
+    {"\xEF\xBB\xBF", masukan_teks::bentuk::bita},
+    {"\xFF\xFE", masukan_teks::bentuk::utf16le},
+    {"\xFE\xFF", masukan_teks::bentuk::utf16be},
+}};
 
 } // namespace
 
 void masukan_teks::kenali_tanda()
 {
-    struct tanda {
-        std::string_view bita;
-        bentuk jenis;
-    };
-    static constexpr tanda semua[] = {{"\xEF\xBB\xBF", bentuk::bita}, {"\xFF\xFE", bentuk::utf16le}, {"\xFE\xFF", bentuk::utf16be}};
-    jenis                          = bentuk::bita;
-    const int_type c               = sumber.sgetc();
-    for (const tanda& t : semua) {
+    jenis            = bentuk::bita;
+    const int_type c = sumber.sgetc();
+    for (const tanda_urutan& t : tanda_semua) {
         if (!sifat::eq_int_type(c, sifat::to_int_type(t.bita[0]))) {
             continue;
         }
@@ -41,7 +55,7 @@ void masukan_teks::kenali_tanda()
         // from here.
         std::size_t n = 0;
         while (n < t.bita.size() && sifat::eq_int_type(sumber.sgetc(), sifat::to_int_type(t.bita[n]))) {
-            isi[n] = t.bita[n];
+            isi.at(n) = t.bita[n];
             sumber.sbumpc();
             ++n;
         }
@@ -72,29 +86,18 @@ masukan_teks::int_type masukan_teks::baca_unit()
         return terpotong;
     }
     ++lebar;
-    return jenis == bentuk::utf16le ? (kedua << 8 | pertama) : (pertama << 8 | kedua);
+    return jenis == bentuk::utf16le ? (kedua << bit_bita | pertama) : (pertama << bit_bita | kedua);
 }
 
 void masukan_teks::tulis_utf8(char32_t karakter)
 {
-    const auto bita = [](char32_t nilai) { return static_cast<char>(static_cast<unsigned char>(nilai)); };
-    std::size_t n   = 0;
-    if (karakter < 0x80) {
-        isi[n++] = bita(karakter);
-    } else if (karakter < 0x800) {
-        isi[n++] = bita(0xC0 | karakter >> 6);
-        isi[n++] = bita(0x80 | (karakter & 0x3F));
-    } else if (karakter < 0x10000) {
-        isi[n++] = bita(0xE0 | karakter >> 12);
-        isi[n++] = bita(0x80 | (karakter >> 6 & 0x3F));
-        isi[n++] = bita(0x80 | (karakter & 0x3F));
-    } else {
-        isi[n++] = bita(0xF0 | karakter >> 18);
-        isi[n++] = bita(0x80 | (karakter >> 12 & 0x3F));
-        isi[n++] = bita(0x80 | (karakter >> 6 & 0x3F));
-        isi[n++] = bita(0x80 | (karakter & 0x3F));
+    const std::size_t n = karakter < batas_satu ? 0 : karakter < batas_dua ? 1 : karakter < batas_tiga ? 2 : 3;
+    for (std::size_t i = n; i > 0; --i) {
+        isi.at(i) = static_cast<char>(static_cast<unsigned char>(tanda_lanjutan | (karakter & enam_bit)));
+        karakter >>= bit_lanjutan;
     }
-    setg(isi.data(), isi.data(), isi.data() + n);
+    isi[0] = static_cast<char>(static_cast<unsigned char>(tanda_awal.at(n) | karakter));
+    setg(isi.data(), isi.data(), isi.data() + n + 1);
 }
 
 masukan_teks::int_type masukan_teks::underflow()
@@ -121,16 +124,17 @@ masukan_teks::int_type masukan_teks::underflow()
         return unit;
     }
     char32_t karakter = pengganti;
-    if (surogat_tinggi(unit)) {
+    if (unit >= tinggi_awal && unit < rendah_awal) {
         const int_type rendah = baca_unit();
-        if (surogat_rendah(rendah)) {
-            karakter = 0x10000 + (static_cast<char32_t>(unit - 0xD800) << 10) + static_cast<char32_t>(rendah - 0xDC00);
+        if (rendah >= rendah_awal && rendah <= rendah_akhir) {
+            karakter =
+                di_atas_bmp + (static_cast<char32_t>(unit - tinggi_awal) << bit_separuh) + static_cast<char32_t>(rendah - rendah_awal);
         } else if (!sifat::eq_int_type(rendah, sifat::eof()) && rendah != terpotong) {
             // A character of its own, read next.
             tertunda = rendah;
             lebar -= 2;
         }
-    } else if (unit != terpotong && !surogat_rendah(unit)) {
+    } else if (unit != terpotong && (unit < rendah_awal || unit > rendah_akhir)) {
         karakter = static_cast<char32_t>(unit);
     }
     tulis_utf8(karakter);

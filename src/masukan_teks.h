@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <streambuf>
 
 // Standard input as the text Windows' own tools save: a UTF-8 byte order
@@ -13,14 +14,15 @@ class masukan_teks : public std::streambuf {
 public:
     explicit masukan_teks(std::streambuf& asal) : sumber(asal) {}
 
+    // The form of the text, known at the first read.
+    enum class bentuk { belum_dilihat, bita, utf16le, utf16be };
+
 protected:
     int_type underflow() override;
     pos_type seekoff(off_type jarak, std::ios_base::seekdir dari, std::ios_base::openmode arah) override;
     pos_type seekpos(pos_type letak, std::ios_base::openmode arah) override;
 
 private:
-    enum class bentuk { belum_dilihat, bita, utf16le, utf16be };
-
     void kenali_tanda();
     int_type baca_unit();
     void tulis_utf8(char32_t karakter);
@@ -28,7 +30,8 @@ private:
     std::streambuf& sumber;
     bentuk jenis = bentuk::belum_dilihat;
     // Bytes as they are, or one character's UTF-8.
-    std::array<char, 256> isi{};
+    static constexpr std::size_t muat = 256;
+    std::array<char, muat> isi{};
     // The source's bytes behind what `isi` holds, and a unit read ahead.
     int lebar         = 0;
     int_type tertunda = traits_type::eof();

@@ -87,6 +87,31 @@ const std::string tanda_utf8 = "\xEF\xBB\xBF";
 const std::string tanda_le   = "\xFF\xFE";
 const std::string tanda_be   = "\xFE\xFF";
 
+TEST(dialog, tanpa_tanda_bita_apa_adanya)
+{
+    // Without a byte order mark, and after UTF-8's, the text is the bytes
+    // as they are: a mark cut short, NULs, and more than one piece's worth.
+    const auto baca = [](const std::string& isi) {
+        masukan m(isi);
+        return std::string(std::istreambuf_iterator<char>(m.masuk), {});
+    };
+    const std::string panjang = std::string(1000, '7') + '\0' + tanda_be;
+    const std::string tabel[] = {
+        tanda_utf8.substr(0, 2) + "5\n",
+        tanda_utf8.substr(0, 1),
+        tanda_le.substr(0, 1) + "5",
+        "\xFE" + tanda_be,
+        std::string(1, '\0') + tanda_le,
+        "\xEF" + panjang,
+        panjang,
+    };
+    for (const auto& isi : tabel) {
+        SCOPED_TRACE(testing::PrintToString(isi));
+        EXPECT_EQ(baca(isi), isi);
+    }
+    EXPECT_EQ(baca(tanda_utf8 + tanda_le + panjang), tanda_le + panjang);
+}
+
 TEST(dialog, sisa_baris_tidak_dibaca)
 {
     // What is left is the pause's: the rest of the side's line, never
@@ -105,7 +130,7 @@ TEST(dialog, sisa_baris_tidak_dibaca)
         // A pair, é, a high half before a line end, a low half alone.
         {tanda_le + utf16(u"5\xD83D\xDE00\u00E9\xD83D\n\xDE00x"), "\xF0\x9F\x98\x80\xC3\xA9\xEF\xBF\xBD\n\xEF\xBF\xBDx"},
         // A high half, then the input cut in the middle of a unit.
-        {tanda_le + utf16(u"5\xD83D") + "\x3D", "\xEF\xBF\xBD"},
+        {tanda_le + utf16(u"5\xD83D") + "x", "\xEF\xBF\xBD"},
     };
     for (const auto& [isi, sisa] : tabel) {
         SCOPED_TRACE(testing::PrintToString(isi));

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <array>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <windows.h>
@@ -17,6 +18,9 @@ namespace {
 std::string program;
 
 constexpr DWORD tenggat_ms = 30000;
+constexpr DWORD sela_ms    = 10;
+constexpr UINT dihentikan  = 99; // the status of a run this test ended
+constexpr int muat_judul   = 256;
 
 // A pipe end, closed when it goes.
 struct pegangan {
@@ -48,7 +52,7 @@ struct jalan {
         masuk.tutup();
         if (info.hProcess != nullptr) {
             if (WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(info.hProcess, 99);
+                TerminateProcess(info.hProcess, dihentikan);
             }
             CloseHandle(info.hProcess);
             CloseHandle(info.hThread);
@@ -62,11 +66,11 @@ struct jalan {
         const ULONGLONG batas = GetTickCount64() + tenggat_ms;
         while (terbaca.find(teks) == std::string::npos) {
             DWORD ada = 0;
-            if (!PeekNamedPipe(keluar.h, nullptr, 0, nullptr, &ada, nullptr) || GetTickCount64() > batas) {
+            if (PeekNamedPipe(keluar.h, nullptr, 0, nullptr, &ada, nullptr) == FALSE || GetTickCount64() > batas) {
                 return false;
             }
             if (ada == 0) {
-                Sleep(10);
+                Sleep(sela_ms);
                 continue;
             }
             std::string potongan(ada, '\0');
@@ -83,9 +87,9 @@ struct jalan {
         WriteFile(masuk.h, teks.data(), static_cast<DWORD>(teks.size()), &tertulis, nullptr);
     }
 
-    bool selesai(DWORD tunggu_ms) const { return WaitForSingleObject(info.hProcess, tunggu_ms) == WAIT_OBJECT_0; }
+    [[nodiscard]] bool selesai(DWORD tunggu_ms) const { return WaitForSingleObject(info.hProcess, tunggu_ms) == WAIT_OBJECT_0; }
 
-    DWORD status() const
+    [[nodiscard]] DWORD status() const
     {
         DWORD kode = 0;
         GetExitCodeProcess(info.hProcess, &kode);
@@ -127,27 +131,28 @@ void mulai(jalan& j, DWORD bendera, HANDLE konsol)
 
 std::string judul()
 {
-    char isi[256] = {};
-    GetConsoleTitleA(isi, sizeof isi);
-    return isi;
+    std::array<char, muat_judul> isi{};
+    GetConsoleTitleA(isi.data(), muat_judul);
+    return isi.data();
 }
 
 // Presses and releases each key of `teks` on the console, as typing or a
 // paste does; '\r' is Enter.
 void ketik(HANDLE konsol, std::string_view teks)
 {
+    constexpr WORD kode_tombol = 0xFF; // VkKeyScan's low byte; the high one is Shift and the like
     for (const char c : teks) {
-        INPUT_RECORD tombol[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            KEY_EVENT_RECORD& k = tombol[i].Event.KeyEvent;
-            tombol[i].EventType = KEY_EVENT;
-            k.bKeyDown          = i == 0;
+        std::array<INPUT_RECORD, 2> tombol{};
+        for (INPUT_RECORD& r : tombol) {
+            KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+            r.EventType         = KEY_EVENT;
+            k.bKeyDown          = &r == tombol.data() ? TRUE : FALSE;
             k.wRepeatCount      = 1;
-            k.wVirtualKeyCode   = c == '\r' ? VK_RETURN : static_cast<WORD>(VkKeyScanA(c) & 0xFF);
+            k.wVirtualKeyCode   = c == '\r' ? VK_RETURN : static_cast<WORD>(VkKeyScanA(c) & kode_tombol);
             k.uChar.UnicodeChar = static_cast<WCHAR>(c);
         }
         DWORD ditulis = 0;
-        ASSERT_TRUE(WriteConsoleInputW(konsol, tombol, 2, &ditulis));
+        ASSERT_TRUE(WriteConsoleInputW(konsol, tombol.data(), static_cast<DWORD>(tombol.size()), &ditulis));
     }
 }
 
@@ -229,7 +234,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 2) {
-        fprintf(stderr, "usage: uji_konsol PERSEGI.EXE [GTEST_OPTION...]\n");
+        std::cerr << "usage: uji_konsol PERSEGI.EXE [GTEST_OPTION...]\n";
         return 2;
     }
     program = argv[1];
