@@ -60,7 +60,10 @@ class MasukanBesar(unittest.TestCase):
             ("10 MB of zeros, then 7", [ulang(b"0", 10), [b"7\n"]], 0, transkrip(7, 28, 49), b""),
             ("NUL before the number", [[b"\0" b"5\n"]], 1, tanpa_hasil, layar(TIDAK_VALID)),
             ("NUL after the number", [[b"5\0\n"]], 0, transkrip(5, 20, 25), b""),
-            ("byte order mark before the number", [[b"\xef\xbb\xbf" b"5\n"]], 1, tanpa_hasil, layar(TIDAK_VALID)),
+            ("UTF-8's byte order mark before the number", [[b"\xef\xbb\xbf" b"5\n"]], 0, transkrip(5, 20, 25), b""),
+            ("UTF-16LE: its mark, 100 MB of empty lines, then 7",
+             [["\ufeff".encode("utf-16-le")], ulang("\r\n".encode("utf-16-le"), 100), ["7\r\n".encode("utf-16-le")]],
+             0, transkrip(7, 28, 49), b""),
             ("CRLF line ends", [[b"\r\n\r\n-5\r\n"]], 0, transkrip(-5, -20, 25), b""),
             ("no line end after the number", [[b"5"]], 0, transkrip(5, 20, 25), b""),
         ]
