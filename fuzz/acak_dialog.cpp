@@ -1,15 +1,21 @@
-// Arbitrary bytes into the dialogue: every input must give either the
-// results for the side that starts it, or exactly one of the three input
-// messages, and which one is foretold by a parser of our own.
+// Arbitrary bytes into the dialogue, read as the program reads standard
+// input: every input must give either the results for the side that starts
+// it, or exactly one of the three input messages, and which one is foretold
+// by a parser of our own. Then, the rest of the side's line taken as the
+// pause takes it, the input must stand right after that line's end.
 
 #include "dialog.h"
+#include "masukan_teks.h"
 #include "teks.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -17,6 +23,73 @@ constexpr std::int64_t batas_sisi = 46340;
 constexpr std::int64_t basis      = 10;
 
 enum class ramalan { sisi, kosong, tidak_valid, rentang };
+
+// The text as the dialogue should see it, one byte for each character,
+// and where in the input each character ends. Without a byte order mark
+// the bytes are the text; behind UTF-16's, a character outside ASCII, or a
+// broken one, is any byte that is no digit, sign, mark or blank.
+struct terurai {
+    std::string isi;
+    std::vector<std::size_t> akhir;
+};
+
+terurai urai(std::string_view masukan)
+{
+    constexpr int bit_bita         = 8;
+    constexpr int tinggi_awal      = 0xD800;
+    constexpr int rendah_awal      = 0xDC00;
+    constexpr int rendah_akhir     = 0xDFFF;
+    constexpr int ascii            = 0x80;
+    constexpr char bukan_ascii     = '\x80';
+    constexpr std::size_t tanda_16 = 2;
+    terurai hasil_urai;
+    const auto tambah = [&hasil_urai](char c, std::size_t akhir) {
+        hasil_urai.isi += c;
+        hasil_urai.akhir.push_back(akhir);
+    };
+    const bool le = masukan.starts_with("\xFF\xFE");
+    if (!le && !masukan.starts_with("\xFE\xFF")) {
+        const std::string_view tanda_8 = "\xEF\xBB\xBF";
+        const std::size_t awal         = masukan.starts_with(tanda_8) ? tanda_8.size() : 0;
+        for (std::size_t i = awal; i < masukan.size(); ++i) {
+            tambah(masukan[i], i + 1);
+        }
+        return hasil_urai;
+    }
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(masukan[i]);
+        const auto b = static_cast<unsigned char>(masukan[i + 1]);
+        return le ? (b << bit_bita | a) : (a << bit_bita | b);
+    };
+    const auto tinggi = [&](int u) { return u >= tinggi_awal && u < rendah_awal; };
+    const auto rendah = [&](int u) { return u >= rendah_awal && u <= rendah_akhir; };
+    std::size_t i     = tanda_16;
+    while (i + 1 < masukan.size()) {
+        const int u = unit(i);
+        i += 2;
+        if (tinggi(u) && i + 1 < masukan.size() && rendah(unit(i))) {
+            i += 2;
+            tambah(bukan_ascii, i);
+        } else if (tinggi(u) && i + 1 == masukan.size()) {
+            tambah(bukan_ascii, ++i); // a high half, then the input cut
+        } else {
+            tambah(u < ascii ? static_cast<char>(u) : bukan_ascii, i);
+        }
+    }
+    if (i < masukan.size()) {
+        tambah(bukan_ascii, masukan.size());
+    }
+    return hasil_urai;
+}
+
+// Where the input stands once the pause has taken the rest of the side's
+// line: past the first line end after the first character that is no blank.
+std::size_t sesudah_baris_sisi(const terurai& t, std::size_t ukuran)
+{
+    const auto pertama = t.isi.find_first_not_of(" \t\n\v\f\r");
+    const auto baris   = pertama == std::string::npos ? pertama : t.isi.find('\n', pertama);
+    return baris == std::string::npos ? ukuran : t.akhir[baris];
+}
 
 struct terbaca {
     ramalan jenis;
@@ -90,12 +163,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): libFuzzer hands bytes
     const std::string masukan(reinterpret_cast<const char*>(data), size);
-    std::istringstream masuk(masukan);
+    std::istringstream sumber(masukan);
+    masukan_teks teks_masuk(*sumber.rdbuf());
+    std::istream masuk(&teks_masuk);
     std::ostringstream keluar;
     std::ostringstream galat;
     const int status = jalankan_dialog(masuk, keluar, galat);
 
-    const terbaca harapan = baca_sendiri(masukan);
+    const terurai t       = urai(masukan);
+    const terbaca harapan = baca_sendiri(t.isi);
     switch (harapan.jenis) {
     case ramalan::sisi:
         pastikan(status == 0);
@@ -112,5 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                                     : teks::pesan_rentang));
         break;
     }
+
+    masuk.clear();
+    masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    masuk.clear();
+    pastikan(masuk.tellg() == std::streamoff(sesudah_baris_sisi(t, masukan.size())));
     return 0;
 }

@@ -19,4 +19,7 @@ inline constexpr std::string_view pesan_gagal_baca  = "Gagal membaca masukan: ";
 inline constexpr std::string_view pesan_gagal_tulis = "Gagal menulis keluaran: ";
 
 inline constexpr std::string_view jeda = "Tekan sembarang tombol untuk melanjutkan . . . ";
+
+// The console window's title on Windows, where the window is the program's own.
+inline constexpr std::string_view judul = "persegi";
 } // namespace teks

@@ -18,7 +18,11 @@ constexpr int sepersepuluh_detik = 100;
 // the stop dropped: a stop signal would discard it, and nobody would
 // continue us again. Left open: a SIGCONT between that look and the raise
 // is discarded, and the program stays stopped until a second fg; only a
-// machine slower than any person typing fg can make that happen.
+// machine slower than any person typing fg can make that happen. And a
+// race with a shell that reads the terminal as soon as its child stops
+// (dash, for sh -c persegi): reading before we have given the terminal
+// back, it gets end of input from one-key mode. Ours is a few system
+// calls, its a wake-up, a line written and a read.
 void berhenti()
 {
     if (sinyal_tertunda(SIGCONT)) {
@@ -52,7 +56,13 @@ bool tunggu_tombol(std::string_view teks)
 {
     pollfd masukan{STDIN_FILENO, POLLIN, 0};
     char bita = 0;
-    while (sinyal_akhir() == 0) {
+    for (;;) {
+        // What came while held (a Ctrl-Z as the text was written), so that
+        // each step below knows it.
+        sinyal_tunggu(nullptr, 0, 0);
+        if (sinyal_akhir() != 0) {
+            return false;
+        }
         if (sinyal_minta_berhenti()) {
             berhenti();
         } else if (terminal_di_latar_belakang()) {
@@ -74,7 +84,6 @@ bool tunggu_tombol(std::string_view teks)
             }
         }
     }
-    return false;
 }
 
 // One key press is all the terminal sends for it at once: an arrow or F5 is
@@ -110,8 +119,12 @@ void ambil_sisa_tombol()
 void tunggu_satu_tombol(std::string_view teks)
 {
     sinyal_ambil_alih();
-    terminal_satu_tombol(true);
-    std::cout << teks << std::flush;
+    // Stopped by a Ctrl-Z that came with the answer, its shell may have the
+    // terminal already: then one-key mode and the text wait for fg.
+    if (!terminal_di_latar_belakang()) {
+        terminal_satu_tombol(true);
+        std::cout << teks << std::flush;
+    }
     if (tunggu_tombol(teks)) {
         ambil_sisa_tombol();
     }

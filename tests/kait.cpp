@@ -71,6 +71,13 @@ int tcsetattr(int fd, int cara, const termios* t)
     return asli<int (*)(int, int, const termios*)>("tcsetattr")(fd, cara, t);
 }
 
+int sigprocmask(int cara, const sigset_t* baru, sigset_t* lama)
+{
+    static int hitungan = 0;
+    tunggu_giliran("sigprocmask", hitungan);
+    return asli<int (*)(int, const sigset_t*, sigset_t*)>("sigprocmask")(cara, baru, lama);
+}
+
 int sigpending(sigset_t* himpunan)
 {
     static int hitungan = 0;

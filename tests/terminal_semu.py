@@ -246,6 +246,10 @@ def baca_pipa(berkas, sampai=None, batas=30.0):
 SHELL_KECIL = r"""
 import os, signal, sys, termios
 signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+untuk_anak = termios.tcgetattr(0)  # what its jobs get, as bash leaves readline for them
+sendiri = termios.tcgetattr(0)  # its own at the prompt, as readline's: a key at a time, no echo
+sendiri[3] &= ~(termios.ICANON | termios.ECHO)
+sendiri[6][termios.VMIN], sendiri[6][termios.VTIME] = 1, 0
 anak = os.fork()
 if anak == 0:
     os.setpgid(0, 0)
@@ -263,10 +267,8 @@ for perintah in os.fdopen(int(sys.argv[1])):
     if kata[0] == "ambil":  # the terminal back to the shell, no signal sent
         os.tcsetpgrp(0, os.getpgrp())
         print("terminal diambil", flush=True)
-    elif kata[0] == "masak":  # the shell's own settings back, as bash does
-        mode = termios.tcgetattr(0)
-        mode[3] |= termios.ICANON | termios.ECHO
-        termios.tcsetattr(0, termios.TCSANOW, mode)
+    elif kata[0] == "sendiri":  # its own settings, as bash sets them when a job stops
+        termios.tcsetattr(0, termios.TCSANOW, sendiri)
     elif kata[0] == "kirim":
         os.kill(anak, signal.Signals[kata[1]])
     elif kata[0] == "tunggu":
@@ -281,6 +283,7 @@ for perintah in os.fdopen(int(sys.argv[1])):
             baris += os.read(0, 1)
         print("terbaca", baris, flush=True)
     elif kata[0] == "fg":
+        termios.tcsetattr(0, termios.TCSANOW, untuk_anak)
         os.tcsetpgrp(0, anak)
         os.kill(anak, signal.SIGCONT)
     elif kata[0] == "gema":  # that what came before is done
@@ -289,10 +292,11 @@ for perintah in os.fdopen(int(sys.argv[1])):
 
 
 class ShellKecil(unittest.TestCase):
-    def mulai(self, *kait, tostop=False):
-        """The program answered and in its pause under the shell in
-        miniature, held at the calls `kait` names; with `tostop`, the
-        terminal stops a background job that writes to it."""
+    def mulai(self, *kait, tostop=False, sampai_jeda=True):
+        """The program answered and in its pause (or, without `sampai_jeda`,
+        just answered) under the shell in miniature, held at the calls `kait`
+        names; with `tostop`, the terminal stops a background job that
+        writes to it."""
         env, pass_fds = dict(os.environ), ()
         if kait:
             self.k = Kait(*kait)
@@ -310,7 +314,12 @@ class ShellKecil(unittest.TestCase):
             mode = self.t.pengaturan()
             mode[3] |= termios.TOSTOP
             termios.tcsetattr(self.t.anak, termios.TCSANOW, mode)
-        self.semula = self.t.jawab_sampai_jeda()
+        if sampai_jeda:
+            self.semula = self.t.jawab_sampai_jeda()
+        else:
+            self.t.tunggu(PROMPT)
+            self.semula = self.t.pengaturan()
+            self.t.ketik(b"5\r")
 
     def suruh(self, *perintah, jawaban=None):
         sejak = len(self.t.layar)

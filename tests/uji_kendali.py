@@ -235,7 +235,7 @@ class UjiShellKecil(ShellKecil):
         # back meanwhile, give way to one-key mode again.
         self.mulai()
         self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
-        self.suruh("ambil", "masak", "kirim SIGTSTP")
+        self.suruh("ambil", "sendiri", "kirim SIGTSTP")
         self.fg_lalu_tombol()
 
     def test_ctrl_z_sesudah_tombol(self):

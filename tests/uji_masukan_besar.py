@@ -59,6 +59,9 @@ class MasukanBesar(unittest.TestCase):
             ("100 MB of blanks and nothing else", [ulang(b" \t\r\n", 100)], 1, tanpa_hasil, layar(KOSONG)),
             ("10 MB of digits", [ulang(b"1234567890", 10), [b"\n"]], 1, tanpa_hasil, layar(RENTANG)),
             ("10 MB of zeros, then 7", [ulang(b"0", 10), [b"7\n"]], 0, transkrip(7, 28, 49), b""),
+            ("UTF-16LE: its mark, 100 MB of empty lines, then 7",
+             [["\ufeff".encode("utf-16-le")], ulang("\r\n".encode("utf-16-le"), 100), ["7\r\n".encode("utf-16-le")]],
+             0, transkrip(7, 28, 49), b""),
         ]
         for nama, potongan, status, keluaran, galat in tabel:
             with self.subTest(nama):

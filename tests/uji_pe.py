@@ -1,9 +1,12 @@
 """persegi.exe as Windows reads it: its Properties, its icon, its manifest,
-and a header that asks for ASLR and DEP and carries no link time.
+and a header that asks for ASLR and DEP and carries no link time. The
+oldest Windows the manifest names is the one the README and BACA.txt name.
 
-Usage: uji_pe.py PERSEGI.EXE VERSION [unittest's arguments]   (VERSION as in project(), e.g. 1.0.0)
+Usage: uji_pe.py PERSEGI.EXE VERSION SOURCE [unittest's arguments]   (VERSION as in project(), e.g. 1.0.0)
 Needs Debian's python3-pefile.
 """
+import os
+import re
 import struct
 import sys
 import unittest
@@ -15,8 +18,8 @@ try:
 except ImportError:
     sys.exit(f"uji_pe.py: {sys.executable} cannot import pefile (Debian: apt-get install python3-pefile)")
 
-PROGRAM, VERSI = sys.argv[1:3]
-del sys.argv[1:3]
+PROGRAM, VERSI, SUMBER = sys.argv[1:4]
+del sys.argv[1:4]
 
 # Indonesian, Windows-1252: what the Properties dialogue shows.
 BAHASA, HALAMAN_KODE = 0x0421, 1252
@@ -30,12 +33,17 @@ TEKS = {
     "ProductName": "persegi",
     "ProductVersion": VERSI,
 }
+# The systems the manifest names, oldest first, and each one's GUID.
 WINDOWS = {
-    "{e2011457-1546-43c5-a5fe-008deee3d3f0}": "Vista",
     "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "7",
     "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "8",
     "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "8.1",
     "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "10 and 11",
+}
+# How each text names the oldest Windows the program runs on.
+TERTUA_DALAM_TEKS = {
+    "README.md": r"Windows (\S+)\s+or\s+newer",
+    "paket/BACA.txt": r"Windows (\S+)\s+atau\s+yang\s+lebih\s+baru",
 }
 # What Explorer and the console's title bar choose from.
 UKURAN_IKON = [16, 32, 48, 256]
@@ -162,6 +170,17 @@ class Pe(unittest.TestCase):
         self.assertEqual([(t.get("level"), t.get("uiAccess")) for t in tingkat], [("asInvoker", "false")])
         sistem = [s.get("Id") for s in akar.findall(f".//{KOMPATIBEL}application/{KOMPATIBEL}supportedOS")]
         self.assertEqual(sorted(sistem), sorted(WINDOWS))
+
+    def test_satu_daftar_versi_windows(self):
+        (manifest,) = self.sumber_daya(pefile.RESOURCE_TYPE["RT_MANIFEST"])
+        akar = ET.fromstring(manifest[2])
+        sistem = {s.get("Id") for s in akar.findall(f".//{KOMPATIBEL}application/{KOMPATIBEL}supportedOS")}
+        tertua = next(nama for guid, nama in WINDOWS.items() if guid in sistem)
+        for jalur, pola in TERTUA_DALAM_TEKS.items():
+            with self.subTest(jalur), open(os.path.join(SUMBER, jalur), encoding="utf-8") as berkas:
+                disebut = re.findall(pola, berkas.read())
+                self.assertTrue(disebut, "names no oldest Windows")
+                self.assertEqual(set(disebut), {tertua})
 
     def test_aslr_dan_dep(self):
         sifat = self.pe.OPTIONAL_HEADER.DllCharacteristics

@@ -175,7 +175,15 @@ class Program(unittest.TestCase):
                   salah + hasil_untuk(7, 28, 49) + hasil_untuk(12, 48, 144) + hasil_untuk(9, 36, 81)),
                  ("a line not read at all", 2, b"abc\n7\n", salah + hasil_untuk(7, 28, 49)),
                  ("then cat", 1, b"5 x\nsisa\n", hasil_untuk(5, 20, 25) + b"sisa\n"),
-                 ("no line end at the end", 2, b"5\n7", hasil_untuk(5, 20, 25) + hasil_untuk(7, 28, 49))]
+                 ("no line end at the end", 2, b"5\n7", hasil_untuk(5, 20, 25) + hasil_untuk(7, 28, 49)),
+                 # The next program gets the bytes after the side's line,
+                 # in the form they were written.
+                 ("UTF-8 with its mark, then cat", 1, b"\xef\xbb\xbf" b"5 x\r\nsisa\r\n",
+                  hasil_untuk(5, 20, 25) + b"sisa\r\n"),
+                 ("UTF-16LE, then cat", 1, "\ufeff5 x\r\nsisa\r\n".encode("utf-16-le"),
+                  hasil_untuk(5, 20, 25) + "sisa\r\n".encode("utf-16-le")),
+                 ("UTF-16BE, then cat", 1, "\ufeff-3\nsisa\n".encode("utf-16-be"),
+                  hasil_untuk(-3, -12, 9) + "sisa\n".encode("utf-16-be"))]
         for nama, kali, masukan, keluaran in tabel:
             with self.subTest(nama), tempfile.TemporaryFile() as berkas:
                 berkas.write(masukan)

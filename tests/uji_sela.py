@@ -20,9 +20,9 @@ import terminal_semu
 from terminal_semu import JEDA, KAIT, PROMPT, PS1, Kait, ShellKecil, Terminal
 from uji_kendali import BASH_READLINE, PROGRAM_SH, Shell
 
-# The pause's calls of ppoll: the wait for the key (1), which lets in the
-# signals that came with it (2), then the first wait for the rest of the
-# key (3), and each after it.
+# The pause's calls of ppoll: one that lets in what came while the signals
+# were held (1), the wait for the key (2), which lets in what came with it
+# (3), then the first wait for the rest of the key (4), and each after it.
 
 if not KAIT:
     raise SystemExit("PERSEGI_KAIT_PUSTAKA names no library to hold the program with")
@@ -35,7 +35,7 @@ class UjiSelaShellKecil(ShellKecil):
         self.mulai("sigpending:1")
         self.t.ketik(b"\x1a")
         self.k.tunggu("sigpending:1", self.t.layar)
-        self.suruh("ambil", "masak", "fg", "gema sudah", jawaban=b"sudah\r\n")
+        self.suruh("ambil", "sendiri", "fg", "gema sudah", jawaban=b"sudah\r\n")
         sejak = len(self.t.layar)
         self.k.lepas()
         self.t.tunggu(b"\r\n" + JEDA, sejak)
@@ -43,6 +43,39 @@ class UjiSelaShellKecil(ShellKecil):
         self.t.ketik(b"x")
         self.suruh("tunggu", jawaban=b"status 0\r\n")
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_ctrl_z_bersama_jawaban(self):
+        # Ctrl-Z as the pause begins, held until it has taken over, and the
+        # shell quick to set its own settings (and, for bash, to take the
+        # terminal): the pause stops on that Ctrl-Z, and touches no terminal
+        # that is the shell's. Its text shows once it has the terminal.
+        tabel = [("still in the foreground", ["sendiri"], 1), ("terminal taken", ["ambil", "sendiri"], 0)]
+        for nama, perintah, jeda in tabel:
+            with self.subTest(nama):
+                self.mulai("sigprocmask:2", sampai_jeda=False)
+                self.k.tunggu("sigprocmask:2", self.t.layar)
+                self.t.ketik(b"\x1a")
+                self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
+                shell = self.t.pengaturan()
+                self.k.lepas()
+                self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+                self.assertEqual(self.t.pengaturan(), shell if jeda == 0 else self.semula, "the terminal while stopped")
+                self.assertEqual(self.t.layar.count(JEDA), jeda, "the pause's text")
+                self.fg_lalu_tombol()
+                self.doCleanups()
+
+    def test_pembaca_lain_mengambil_tombol(self):
+        # Another reader takes the key between the program's look and its
+        # read: the read finds nothing and does not wait for the next key,
+        # so a Ctrl-Z still stops the pause at once.
+        self.mulai("ppoll:3")
+        self.t.ketik(b"x")
+        self.k.tunggu("ppoll:3", self.t.layar)
+        self.assertEqual(os.read(self.t.anak, 10), b"x")
+        self.k.lepas()
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.fg_lalu_tombol()
 
     def test_fg_sesudah_lihat(self):
         # The window left open: fg between the look and the stop is lost, the
@@ -59,9 +92,9 @@ class UjiSelaShellKecil(ShellKecil):
     def test_ctrl_z_mengakhiri_tombol(self):
         # A Ctrl-Z in the rest of the key's press ends it: what is typed
         # after it, within that tenth of a second, is the shell's.
-        self.mulai("ppoll:3")
+        self.mulai("ppoll:4")
         self.t.ketik(b"x")
-        self.k.tunggu("ppoll:3", self.t.layar)
+        self.k.tunggu("ppoll:4", self.t.layar)
         self.t.ketik(b"\x1a")
         self.t.ketik(b"abc\r")
         self.t.tunggu_antrean(4)
@@ -74,13 +107,13 @@ class UjiSelaShellKecil(ShellKecil):
     def test_berhenti_di_tengah_tombol(self):
         # Stopped and continued between an arrow's Esc and the rest of it:
         # the rest is still the same key, and nothing is left for the shell.
-        self.mulai("ppoll:3", "ppoll:4")
+        self.mulai("ppoll:4", "ppoll:5")
         self.t.ketik(b"\x1b")
-        self.k.tunggu("ppoll:3", self.t.layar)
+        self.k.tunggu("ppoll:4", self.t.layar)
         self.suruh("kirim SIGSTOP", "tunggu", jawaban=b"berhenti oleh SIGSTOP\r\n")
         self.suruh("kirim SIGCONT", "gema sudah", jawaban=b"sudah\r\n")
         self.k.lepas()
-        self.k.tunggu("ppoll:4", self.t.layar)
+        self.k.tunggu("ppoll:5", self.t.layar)
         self.t.ketik(b"[A")
         self.t.tunggu_antrean(2)
         self.k.lepas()
@@ -93,17 +126,17 @@ class UjiSelaShellKecil(ShellKecil):
         # program gives back only settings nobody has changed since. A
         # shell that set its own (bash) keeps them; one that did not (dash)
         # gets the terminal as it was.
-        for nama, perintah in (("the shell's own settings", ["ambil", "masak"]), ("none", ["ambil"])):
+        for nama, perintah in (("the shell's own settings", ["ambil", "sendiri"]), ("none", ["ambil"])):
             with self.subTest(nama):
-                self.mulai("ppoll:3")
+                self.mulai("ppoll:4")
                 self.t.ketik(b"x")
-                self.k.tunggu("ppoll:3", self.t.layar)
+                self.k.tunggu("ppoll:4", self.t.layar)
                 self.t.ketik(b"\x1a")
                 self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
                 shell = self.t.pengaturan()
                 self.k.lepas()
                 self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
-                self.assertEqual(self.t.pengaturan(), shell if "masak" in perintah else self.semula)
+                self.assertEqual(self.t.pengaturan(), shell if "sendiri" in perintah else self.semula)
                 self.doCleanups()
 
     def test_sinyal_sesudah_jeda(self):
@@ -115,15 +148,16 @@ class UjiSelaShellKecil(ShellKecil):
                  ("bg, tostop", True, ["ambil", "kirim SIGCONT"], b"berhenti oleh SIGTTOU\r\n")]
         for nama, tostop, perintah, jawaban in tabel:
             with self.subTest(nama):
-                self.mulai("ppoll:3", tostop=tostop)
+                self.mulai("ppoll:4", tostop=tostop)
                 self.t.ketik(b"x")
-                self.k.tunggu("ppoll:3", self.t.layar)
+                self.k.tunggu("ppoll:4", self.t.layar)
                 self.t.ketik(b"\x1a")
                 self.k.lepas()
                 self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
-                self.suruh("ambil", "masak")
+                self.suruh("ambil", "sendiri", "gema sudah", jawaban=b"sudah\r\n")
+                shell = self.t.pengaturan()
                 self.suruh(*perintah, "tunggu", jawaban=jawaban)
-                self.assertEqual(self.t.pengaturan(), self.semula, "the terminal")
+                self.assertEqual(self.t.pengaturan(), shell, "the shell's terminal")
                 self.assertNotIn(JEDA + b"\r\n", self.t.layar, "a line end from the background")
                 self.doCleanups()
 
@@ -182,13 +216,13 @@ class UjiSelaShell(Shell):
         # sh -c persegi in bash, a key, and Ctrl-Z while the rest of the key
         # is awaited: sh stops first, and bash takes the terminal back and
         # sets its own settings while the program still has it. They stay.
-        k = Kait("ppoll:3")
+        k = Kait("ppoll:4")
         self.addCleanup(k.tutup)
         t = self.mulai_shell(BASH_READLINE, pass_fds=k.pass_fds)
         t.ketik(f"sh -c '{k.awalan()} {PROGRAM_SH}; echo persegi=$?'\r".encode())
         t.jawab_sampai_jeda()
         t.ketik(b"x")
-        k.tunggu("ppoll:3", t.layar)
+        k.tunggu("ppoll:4", t.layar)
         t.ketik(b"\x1a")
         t.tunggu(PS1, t.tunggu(b"Stopped"))
         t.tunggu_mode()  # readline's

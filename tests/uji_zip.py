@@ -116,6 +116,14 @@ class Zip(unittest.TestCase):
         # The check of a download names the file as it was published.
         self.assertIn(f"certutil -hashfile {self.nama} SHA256", self.isi["BACA.txt"].decode("ascii"))
 
+    def test_baca_mendaftar_isi_zip(self):
+        # Each file of the ZIP a line, once.
+        teks = self.isi["BACA.txt"].decode("ascii").replace("\r\n", "\n")
+        daftar = re.search(r"^Isi ZIP\n-+\n(.*?)\n\n", teks, re.M | re.S)
+        self.assertTrue(daftar, "no list of the ZIP's files")
+        self.assertEqual(sorted(baris.split()[0] for baris in daftar.group(1).split("\n")),
+                         sorted(info.filename for info in self.info))
+
     def test_pemberitahuan_setiap_objek_runtime(self):
         objek = objek_runtime(PETA)
         self.assertTrue(any(o.startswith("libmingwex.a(") for o in objek), sorted(objek))
