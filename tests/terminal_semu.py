@@ -267,6 +267,9 @@ for perintah in os.fdopen(int(sys.argv[1])):
     if kata[0] == "ambil":  # the terminal back to the shell, no signal sent
         os.tcsetpgrp(0, os.getpgrp())
         print("terminal diambil", flush=True)
+    elif kata[0] == "stty":  # stty -echoctl typed at the prompt, for the jobs from now on
+        untuk_anak[3] &= ~termios.ECHOCTL
+        termios.tcsetattr(0, termios.TCSANOW, untuk_anak)
     elif kata[0] == "sendiri":  # its own settings, as bash sets them when a job stops
         termios.tcsetattr(0, termios.TCSANOW, sendiri)
     elif kata[0] == "kirim":

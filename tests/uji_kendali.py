@@ -16,6 +16,7 @@ import shlex
 import shutil
 import signal
 import tempfile
+import termios
 import time
 import unittest
 
@@ -255,6 +256,17 @@ class UjiShellKecil(ShellKecil):
         self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
         self.assertEqual(self.t.layar.count(JEDA), 1, "the pause was shown again")
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_stty_saat_berhenti(self):
+        # Settings changed at the prompt while the program is stopped are
+        # what it finds at fg, and what it gives back at the end.
+        self.mulai()
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.suruh("ambil", "stty", "gema sudah", jawaban=b"sudah\r\n")
+        self.semula = self.t.pengaturan()
+        self.assertEqual(self.semula[3] & termios.ECHOCTL, 0)
+        self.fg_lalu_tombol()
 
     def test_ctrl_z_kedua(self):
         self.mulai()
