@@ -140,6 +140,18 @@ class Terminal:
         induk = {orang_tua for _, orang_tua, _ in sesi.values()}
         return {pid: keadaan for pid, (keadaan, _, _) in sesi.items() if pid not in induk and pid != self.proses.pid}
 
+    def keadaan(self):
+        """What the session's last processes are doing, for a failure's message."""
+        hasil = {}
+        for pid in self.ujung():
+            try:
+                with open(f"/proc/{pid}/status", encoding="utf-8") as status:
+                    hasil[pid] = [baris.strip() for baris in status
+                                  if baris.startswith(("State", "SigPnd", "ShdPnd", "SigBlk", "SigIgn", "SigCgt"))]
+            except OSError:
+                pass
+        return hasil
+
     def tunggu_berhenti(self, batas=30.0):
         """Waits until the session's last process, the program, has stopped, as a person
         waits for it before typing fg; the shell and an sh -c between are its parents."""

@@ -59,7 +59,8 @@ class Shell(unittest.TestCase):
             if b"Stopped" in t.layar[sejak:ujung]:
                 return
             if time.monotonic() > akhir:
-                raise AssertionError(f"the shell never saw the program stop; screen: {t.layar!r}")
+                raise AssertionError(f"the shell never saw the program stop; program: {t.keadaan()}; "
+                                     f"screen: {t.layar[-400:]!r}")
             time.sleep(0.05)
 
     def shell_utuh(self, t, sebab):

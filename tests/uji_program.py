@@ -9,10 +9,10 @@ import ast
 import os
 import re
 import resource
+import select
 import shlex
 import signal
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -210,15 +210,13 @@ class Program(unittest.TestCase):
     def test_koneksi_diputus(self):
         # Standard input and output one connection, reset by its peer once
         # the prompt is out: the read's own reason is told, not that of the
-        # line end written after it into the same dead connection.
-        with socket.create_server(("127.0.0.1", 0)) as pelayan, \
-                socket.create_connection(pelayan.getsockname()) as kami:
-            dia, _ = pelayan.accept()
-            with dia:
-                proses = subprocess.Popen(PERINTAH, stdin=dia, stdout=dia, stderr=subprocess.PIPE,
-                                          preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
-            self.assertEqual(kami.recv(100), transkrip.PROMPT.encode())
-            kami.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        # line end written after it into the same dead connection. (A peer
+        # that closes with the prompt unread resets the connection.)
+        kami, dia = socket.socketpair()
+        with kami, dia:
+            proses = subprocess.Popen(PERINTAH, stdin=dia, stdout=dia, stderr=subprocess.PIPE,
+                                      preexec_fn=lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN))
+            self.assertTrue(select.select([kami], [], [], 60)[0], "the prompt never came")
         _, galat = proses.communicate(timeout=60)
         self.assertEqual(galat.splitlines()[0], (GAGAL_BACA + "Connection reset by peer").encode())
         self.assertEqual(proses.returncode, 1)
