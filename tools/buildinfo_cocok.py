@@ -114,6 +114,13 @@ def jalur_cache():
                     yield cocok.group(1), os.path.normpath(kata)
 
 
+def kosong(jalur):
+    """A folder of the chroot with no file under it, such as a search path
+    of python3's in /usr/local, gives the build nothing."""
+    asli = os.path.join(AKAR, jalur.lstrip("/"))
+    return os.path.isdir(asli) and not any(berkas for _, _, berkas in os.walk(asli))
+
+
 def main():
     terdaftar = daftar_buildinfo()
     ada = terpasang()
@@ -126,17 +133,17 @@ def main():
     # The packages the .buildinfo lists, by the names dpkg's lists have.
     boleh = {n.partition(":")[0] for n in terdaftar}
     milik = pemilik()
-    diperiksa = 0
+    diperiksa = []
     for entri, jalur in jalur_cache():
         if jalur == BANGUN or jalur.startswith(BANGUN.rstrip("/") + "/"):
             continue
-        if not os.path.lexists(os.path.join(AKAR, jalur.lstrip("/"))):
+        if not os.path.lexists(os.path.join(AKAR, jalur.lstrip("/"))) or kosong(jalur):
             continue
-        diperiksa += 1
         paket = set()
         for nama in nyata(jalur):
             for n in nama_dpkg(nama):
                 paket |= {p.partition(":")[0] for p in milik.get(n, ())}
+        diperiksa.append(f"{entri}: {jalur} ({', '.join(sorted(paket & boleh))})")
         if not paket & boleh:
             salah.append(f"CMakeCache.txt: {entri} names {jalur}, "
                          f"{'of ' + ', '.join(sorted(paket)) if paket else 'of no package'}, not in the .buildinfo")
@@ -144,7 +151,8 @@ def main():
         print("\n".join(f"buildinfo_cocok: {s}" for s in salah), file=sys.stderr)
         sys.exit(1)
     print(f"buildinfo_cocok: the .buildinfo's {len(terdaftar)} packages are the chroot's, and the "
-          f"{diperiksa} files and folders CMake's cache names outside {BANGUN} are theirs")
+          f"{len(diperiksa)} files and folders CMake's cache names outside {BANGUN} are theirs")
+    print("".join(f"  {d}\n" for d in diperiksa), end="")
 
 
 main()
