@@ -11,3 +11,12 @@ if(NOT status EQUAL 0 OR NOT persegi_detik_rilis MATCHES "^-?[0-9]+$")
     message(FATAL_ERROR "${PERSEGI_DATE} -u -d '${persegi_tanggal_rilis}' (the date of CHANGELOG.md's newest "
         "entry) gave status ${status}, output '${persegi_detik_rilis}': ${persegi_galat_date}")
 endif()
+
+# CPack's ZIP takes every file's time from SOURCE_DATE_EPOCH; cpack reads
+# this file before it packs.
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/persegi_cpack.cmake" CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} @persegi_detik_rilis@)
+endif()
+]] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE "${PROJECT_BINARY_DIR}/persegi_cpack.cmake")
