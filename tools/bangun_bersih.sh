@@ -41,15 +41,24 @@ fi
 orig=$(realpath "${orig[0]}")
 cermin=$(python3 .ci/cermin.py)
 
-arsitektur_mm=$bangun include=() opsi=() profil=()
+# apt-get build-dep and dpkg-buildpackage are given the same architecture
+# and build profiles.
+arsitektur_mm=$bangun include=() opsi_apt=() opsi_dpkg=() profil=()
 if [[ $arsitektur != "$bangun" ]]; then
     arsitektur_mm+=",$arsitektur"
     include+=(--include="crossbuild-essential-$arsitektur")
-    opsi+=(-a "$arsitektur" -Pcross)
-    profil+=(-a "$arsitektur" -P cross)
+    opsi_apt+=(-a "$arsitektur")
+    opsi_dpkg+=(-a "$arsitektur")
+    profil+=(cross)
 fi
+# Without the suite, without what only the suite needs.
 if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then
-    profil+=(-P nocheck)
+    profil+=(nocheck)
+fi
+if ((${#profil[@]})); then
+    profil=$(IFS=,; echo "${profil[*]}")
+    opsi_apt+=(-P "$profil")
+    opsi_dpkg+=(-P"$profil")
 fi
 # Unstable's Release file on a mirror may have passed its Valid-Until when
 # the archive has not been signed again for a while: only there is that
@@ -61,7 +70,7 @@ fi
 
 # The hooks run under sh, with these in their environment; the options are
 # words without spaces.
-export PERSEGI_NAMA=$nama PERSEGI_PROFIL="${profil[*]}" PERSEGI_OPSI="${opsi[*]} $*"
+export PERSEGI_NAMA=$nama PERSEGI_OPSI_APT="${opsi_apt[*]}" PERSEGI_OPSI="${opsi_dpkg[*]} $*"
 export PERSEGI_OPSI_BANGUN="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" PERSEGI_PERIKSA=$PWD/tools/buildinfo_cocok.py
 mkdir -p "$keluar"
 mulai=$SECONDS
@@ -70,7 +79,7 @@ mmdebstrap --quiet --mode=unshare --variant=buildd --architectures="$arsitektur_
     "${apt_opsi[@]}" "$suite" /dev/null "deb $cermin $suite main" \
     --customize-hook='mkdir "$1/build"' \
     --customize-hook="copy-in $pohon $orig /build" \
-    --customize-hook='chroot "$1" apt-get build-dep -q -y --no-install-recommends $PERSEGI_PROFIL "/build/$PERSEGI_NAMA" >/dev/null' \
+    --customize-hook='chroot "$1" apt-get build-dep -q -y --no-install-recommends $PERSEGI_OPSI_APT "/build/$PERSEGI_NAMA" >/dev/null' \
     --customize-hook='unshare --net chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent \
         LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="$PERSEGI_OPSI_BANGUN" \
         sh -c "cd /build/$PERSEGI_NAMA && exec dpkg-buildpackage --no-sign $PERSEGI_OPSI"' \

@@ -143,7 +143,9 @@ def main():
         for nama in nyata(jalur):
             for n in nama_dpkg(nama):
                 paket |= {p.partition(":")[0] for p in milik.get(n, ())}
-        diperiksa.append(f"{entri}: {jalur} ({', '.join(sorted(paket & boleh))})")
+        dari = sorted(paket & boleh)
+        dari = dari if len(dari) <= 3 else dari[:3] + [f"{len(dari) - 3} more"]
+        diperiksa.append(f"{entri}: {jalur} ({', '.join(dari)})")
         if not paket & boleh:
             salah.append(f"CMakeCache.txt: {entri} names {jalur}, "
                          f"{'of ' + ', '.join(sorted(paket)) if paket else 'of no package'}, not in the .buildinfo")
