@@ -155,6 +155,10 @@ def main():
     print(f"buildinfo_cocok: the .buildinfo's {len(terdaftar)} packages are the chroot's, and the "
           f"{len(diperiksa)} files and folders CMake's cache names outside {BANGUN} are theirs")
     print("".join(f"  {d}\n" for d in diperiksa), end="")
+    # What else the chroot has is outside the dependencies of the build,
+    # such as apt, which installed them.
+    lain = sorted(n for n in ada if n not in boleh)
+    print(f"buildinfo_cocok: the chroot's other {len(lain)} packages: {' '.join(lain)}")
 
 
 main()
