@@ -1,7 +1,6 @@
-# Install rules: the program, its manual pages and its copyright.
+# Install rules: the program, its manual pages, its licence and its
+# changelog. The pages' date is the release's, persegi_tanggal_rilis.
 include(GNUInstallDirs)
-# The pages' date: the newest changelog entry's.
-include(paket/tanggal_rilis.cmake)
 
 # Debian ships manual pages gzipped at -9, and -n keeps the file name and
 # time stamp out of the header, so every build gives the same bytes. gzip
@@ -51,7 +50,7 @@ install(CODE "
 install(TARGETS persegi RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${persegi_man}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${persegi_man_id}" DESTINATION ${CMAKE_INSTALL_MANDIR}/id/man1)
-if(PERSEGI_HAK_CIPTA)
-    install(FILES debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(PERSEGI_DOKUMEN)
+    install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(SCRIPT paket/folder_terbuka.cmake)

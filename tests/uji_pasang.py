@@ -1,7 +1,7 @@
 """A user's own install: a plain build of the source tree, no build type
 given, installed under a prefix of their choice. It must be optimised, run,
-and bring both manual pages where man finds them and the copyright, and
-nothing that only the Debian package needs.
+and bring both manual pages where man finds them, the licence and the
+changelog, and nothing that only the Debian package needs.
 
 Usage: uji_pasang.py CMAKE SOURCE VERSION [unittest's arguments]
 """
@@ -9,6 +9,7 @@ import gzip
 import os
 import re
 import shutil
+import stat
 import subprocess
 import sys
 import tempfile
@@ -31,11 +32,33 @@ HALAMAN = [
 def lingkungan(**tambahan):
     """The caller's environment without what would steer cmake or man."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("CMAKE_BUILD_TYPE", "CMAKE_GENERATOR", "CMAKE_CONFIGURATION_TYPES", "MANPATH", "MANOPT",
-                        "LANGUAGE", "MANSECT", "MANPAGER", "PAGER")}
+           if k not in ("CMAKE_BUILD_TYPE", "CMAKE_GENERATOR", "CMAKE_CONFIGURATION_TYPES", "CMAKE_BUILD_PARALLEL_LEVEL",
+                        "MANPATH", "MANOPT", "LANGUAGE", "MANSECT", "MANPAGER", "PAGER")}
     env.update(LC_ALL="C.UTF-8", MANROFFSEQ="", MANWIDTH="80")
     env.update(tambahan)
     return env
+
+
+def pekerjaan():
+    """How the nested build takes its jobs: from the jobserver of the make
+    that runs this test, when this process can reach it, or else -j of its
+    own, with make's variables dropped, which would only tell it of a
+    jobserver it cannot reach. Gives (argument, environment, descriptors)."""
+    cocok = re.search(r"--jobserver-auth=(\S+)", os.environ.get("MAKEFLAGS", ""))
+    if cocok:
+        auth = cocok.group(1)
+        try:
+            if auth.startswith("fifo:"):
+                if stat.S_ISFIFO(os.stat(auth[len("fifo:"):]).st_mode):
+                    return [], lingkungan(), ()
+            else:
+                fd = tuple(int(n) for n in auth.split(","))
+                if all(stat.S_ISFIFO(os.fstat(n).st_mode) for n in fd):
+                    return [], lingkungan(), fd
+        except (OSError, ValueError):
+            pass
+    env = {k: v for k, v in lingkungan().items() if k not in ("MAKEFLAGS", "MFLAGS", "MAKELEVEL")}
+    return ["-j", str(os.cpu_count() or 2)], env, ()
 
 
 def man(*argumen, **tambahan):
@@ -49,12 +72,12 @@ class Pasang(unittest.TestCase):
         cls.folder = tempfile.TemporaryDirectory()
         cls.bangun = os.path.join(cls.folder.name, "bangun")
         cls.prefiks = os.path.join(cls.folder.name, "prefiks")
+        jobs, env, fd = pekerjaan()
         for perintah in ([CMAKE, "-S", SUMBER, "-B", cls.bangun],
-                         [CMAKE, "--build", cls.bangun, "-j", str(os.cpu_count() or 2),
-                          "--target", "persegi", "persegi_dokumen"],
+                         [CMAKE, "--build", cls.bangun, *jobs, "--target", "persegi", "persegi_dokumen"],
                          [CMAKE, "--install", cls.bangun, "--prefix", cls.prefiks]):
             # The strictest umask: what an install makes must be readable by all all the same.
-            subprocess.run(perintah, env=lingkungan(), check=True, stdout=subprocess.DEVNULL, timeout=240,
+            subprocess.run(perintah, env=env, pass_fds=fd, check=True, stdout=subprocess.DEVNULL, timeout=240,
                            umask=0o077)
 
     @classmethod
@@ -110,11 +133,12 @@ class Pasang(unittest.TestCase):
                       else 0o644 for jalur in mode}
         self.assertEqual({j: oct(m) for j, m in mode.items()}, {j: oct(m) for j, m in diharapkan.items()})
 
-    def test_hak_cipta(self):
-        """The copyright travels with the program, as in the package."""
-        with open(os.path.join(self.prefiks, "share", "doc", "persegi", "copyright"), "rb") as terpasang, \
-                open(os.path.join(SUMBER, "debian", "copyright"), "rb") as sumber:
-            self.assertTrue(terpasang.read() == sumber.read(), "the installed copyright is not debian/copyright")
+    def test_lisensi_dan_changelog(self):
+        """The licence and the changelog travel with the program."""
+        for nama in ("LICENSE", "CHANGELOG.md"):
+            terpasang = os.path.join(self.prefiks, "share", "doc", "persegi", nama)
+            with self.subTest(nama), open(terpasang, "rb") as a, open(os.path.join(SUMBER, nama), "rb") as b:
+                self.assertTrue(a.read() == b.read(), f"the installed {nama} is not the tree's")
 
     def test_tanpa_override_lintian(self):
         for akar, folder, berkas in os.walk(self.prefiks):
@@ -122,12 +146,13 @@ class Pasang(unittest.TestCase):
                 self.assertNotIn("lintian", os.path.join(akar, nama))
 
 
-@unittest.skipUnless(shutil.which("ninja"), "needs ninja (Debian: ninja-build)")
 class PasangMultiKonfigurasi(unittest.TestCase):
     """The same plain build and install with a generator of several
-    configurations: it builds the optimised one, and installs what it built."""
+    configurations: it builds the optimised one, and installs what it built.
+    On Linux that generator is Ninja's, one of the set-up packages."""
 
     def test_membangun_dan_memasang_release(self):
+        self.assertTrue(shutil.which("ninja"), "no ninja on PATH (Debian: ninja-build)")
         with tempfile.TemporaryDirectory() as folder:
             bangun, prefiks = os.path.join(folder, "bangun"), os.path.join(folder, "prefiks")
             for perintah in ([CMAKE, "-S", SUMBER, "-B", bangun, "-G", "Ninja Multi-Config"],

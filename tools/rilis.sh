@@ -4,9 +4,11 @@
 # debian.tar.xz), the Debian packages and their -dbgsym for amd64, i386,
 # arm64 and armhf, each with its .buildinfo and .changes, the 32-bit
 # Windows ZIP with ALAT, the toolchain that made it, and SHA256SUMS over
-# them all. Each Debian build runs the whole suite, cross builds under
-# qemu-user, unless DEB_BUILD_OPTIONS holds nocheck. Whatever is not
-# committed, tracked or not, stays out of the release.
+# them all. Each Debian package is built in a clean Debian 12 chroot, the
+# oldest release they are for (tools/bangun_bersih.sh), with the whole
+# suite, cross builds under qemu-user, unless DEB_BUILD_OPTIONS holds
+# nocheck. Whatever is not committed, tracked or not, stays out of the
+# release.
 # Usage: tools/rilis.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,11 +20,8 @@ if [[ $bangun != amd64 ]]; then
     exit 1
 fi
 kurang=()
-for alat in git xz dpkg-buildpackage dh cmake i686-w64-mingw32-g++-posix python3 sha256sum; do
+for alat in git xz mmdebstrap newuidmap cmake i686-w64-mingw32-g++-posix python3 sha256sum; do
     command -v "$alat" >/dev/null || kurang+=("$alat")
-done
-for a in "${arsitektur[@]:1}"; do
-    dpkg --print-foreign-architectures | grep -qx "$a" || kurang+=("the $a architecture (dpkg --add-architecture $a)")
 done
 if ((${#kurang[@]})); then
     printf 'rilis.sh: missing %s\n' "${kurang[@]}" >&2
@@ -41,8 +40,10 @@ if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
     exit 1
 fi
 
+# The upstream version: the Debian one without its epoch and revision.
 versi=$(sed -n '1s/^persegi (\([^)]*\)).*/\1/p' debian/changelog)
-hulu=${versi%-*}
+hulu=${versi#*:}
+hulu=${hulu%-*}
 kerja=build/rilis-kerja
 hasil=build/rilis
 rm -rf "$kerja" "$hasil"
@@ -59,10 +60,11 @@ sumber=$kerja/persegi-$hulu
 git archive --format=tar HEAD debian | tar -x -C "$sumber"
 
 # The source package and amd64 natively, then each other machine cross
-# built against that architecture's own packages.
-(cd "$sumber" && dpkg-buildpackage --no-sign)
+# built against that architecture's own packages, each in a chroot of its
+# own.
+tools/bangun_bersih.sh bookworm amd64 "$sumber" "$kerja"
 for a in "${arsitektur[@]:1}"; do
-    (cd "$sumber" && dpkg-buildpackage --no-sign -a "$a" -Pcross -B)
+    tools/bangun_bersih.sh bookworm "$a" "$sumber" "$kerja" -B
 done
 
 # The Windows ZIP, from the same tree.
