@@ -61,6 +61,29 @@ def mulai_dan_thumb():
     return (mulai & ~1 if thumb else mulai), thumb
 
 
+def plt_lewat_got(nama):
+    """The PLT entries that jump through the GOT slot of a routine `nama`
+    matches, found by the slot each loads (arm64's adrp and ldr): where
+    branch protection makes an entry 24 bytes, not 16, objdump's own @plt
+    names drift from the entries they name."""
+    slot = {int(alamat, 16) for alamat, simbol in
+            re.findall(r"^([0-9a-f]+) R_\w+_JUMP_SLOT\s+(\S+)$", objdump("-R"), re.MULTILINE)
+            if nama.fullmatch(simbol.split("@")[0])}
+    entri, mulai, halaman = set(), None, None
+    for alamat, perintah in re.findall(r"^\s*([0-9a-f]+):\s+(.*)$", objdump("-d", "-j", ".plt", "--no-show-raw-insn"),
+                                       re.MULTILINE):
+        if mulai is None and not perintah.startswith("nop"):
+            mulai = int(alamat, 16)
+        if adrp := re.match(r"adrp\s+x16, ([0-9a-f]+)", perintah):
+            halaman = int(adrp.group(1), 16)
+        elif (ldr := re.match(r"ldr\s+x17, \[x16, #(\d+)\]", perintah)) and halaman is not None:
+            if halaman + int(ldr.group(1)) in slot:
+                entri.add(mulai)
+        elif perintah.startswith("br"):
+            mulai, halaman = None, None
+    return entri
+
+
 class Pengerasan(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -70,6 +93,7 @@ class Pengerasan(unittest.TestCase):
         # which the disassembler names even in a stripped program.
         plt = re.findall(r"^([0-9a-f]+) <(\S+)@plt>:$", objdump("-d"), re.MULTILINE)
         cls.gagal |= {int(alamat, 16) for alamat, nama in plt if GAGAL_PELINDUNG.fullmatch(nama)}
+        cls.gagal |= plt_lewat_got(GAGAL_PELINDUNG)
 
     def test_peta_dari_link_program_ini(self):
         """A map of another link would point anywhere: its code section and
