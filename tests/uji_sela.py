@@ -29,6 +29,18 @@ if not KAIT:
 
 
 class UjiSelaShellKecil(ShellKecil):
+    def ctrl_z_selagi_ditahan(self, titik, perintah):
+        """Ctrl-Z while the program is held at `titik`, the shell's
+        `perintah` meanwhile, then the program let go: it stops on that
+        Ctrl-Z. Returns the settings the shell left."""
+        self.k.tunggu(titik, self.t.layar)
+        self.t.ketik(b"\x1a")
+        self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
+        shell = self.t.pengaturan()
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        return shell
+
     def test_fg_sebelum_lihat(self):
         # fg, with the shell's own settings, while the program is about to
         # look for it: no stop, and the pause shows again in one-key mode.
@@ -53,12 +65,7 @@ class UjiSelaShellKecil(ShellKecil):
         for nama, perintah, jeda in tabel:
             with self.subTest(nama):
                 self.mulai("sigprocmask:2", sampai_jeda=False)
-                self.k.tunggu("sigprocmask:2", self.t.layar)
-                self.t.ketik(b"\x1a")
-                self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
-                shell = self.t.pengaturan()
-                self.k.lepas()
-                self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+                shell = self.ctrl_z_selagi_ditahan("sigprocmask:2", perintah)
                 self.assertEqual(self.t.pengaturan(), shell if jeda == 0 else self.semula, "the terminal while stopped")
                 self.assertEqual(self.t.layar.count(JEDA), jeda, "the pause's text")
                 self.fg_lalu_tombol()
@@ -130,12 +137,7 @@ class UjiSelaShellKecil(ShellKecil):
             with self.subTest(nama):
                 self.mulai("ppoll:4")
                 self.t.ketik(b"x")
-                self.k.tunggu("ppoll:4", self.t.layar)
-                self.t.ketik(b"\x1a")
-                self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
-                shell = self.t.pengaturan()
-                self.k.lepas()
-                self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+                shell = self.ctrl_z_selagi_ditahan("ppoll:4", perintah)
                 self.assertEqual(self.t.pengaturan(), shell if "sendiri" in perintah else self.semula)
                 self.doCleanups()
 
