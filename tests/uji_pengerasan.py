@@ -66,9 +66,15 @@ def plt_lewat_got(nama):
     matches, found by the slot each loads (arm64's adrp and ldr): where
     branch protection makes an entry 24 bytes, not 16, objdump's own @plt
     names drift from the entries they name."""
+    # A program with no dynamic relocations (a PE, a static ELF) has no such
+    # entries, and objdump -R refuses it.
+    relokasi = subprocess.run([OBJDUMP, "-R", PROGRAM], capture_output=True, text=True, check=False,
+                              timeout=300).stdout
     slot = {int(alamat, 16) for alamat, simbol in
-            re.findall(r"^([0-9a-f]+) R_\w+_JUMP_SLOT\s+(\S+)$", objdump("-R"), re.MULTILINE)
+            re.findall(r"^([0-9a-f]+) R_\w+_JUMP_SLOT\s+(\S+)$", relokasi, re.MULTILINE)
             if nama.fullmatch(simbol.split("@")[0])}
+    if not slot:
+        return set()
     entri, mulai, halaman = set(), None, None
     for alamat, perintah in re.findall(r"^\s*([0-9a-f]+):\s+(.*)$", objdump("-d", "-j", ".plt", "--no-show-raw-insn"),
                                        re.MULTILINE):
