@@ -128,10 +128,11 @@ void tunggu_satu_tombol(std::string_view teks)
     if (tunggu_tombol(teks)) {
         ambil_sisa_tombol();
     }
-    // The handlers first, so that nothing takes the terminal again once it
-    // is given back; then the mask, which delivers what came meanwhile, and
-    // the signal that ended the pause, with the signal's own action: a
-    // Ctrl-C ends the program now, a Ctrl-Z during the key stops it.
+    // Everything is still held, so no handler runs in between: the handlers
+    // and the terminal as found, then the signal that ended the pause
+    // raised, and last the mask, which delivers it and whatever came
+    // meanwhile with the signal's own action: a Ctrl-C ends the program
+    // now, a Ctrl-Z during the key stops it.
     sinyal_kembalikan_penangan();
     terminal_kembalikan();
     if (const int sinyal = sinyal_akhir(); sinyal != 0) {
