@@ -152,6 +152,21 @@ class Terminal:
                 pass
         return hasil
 
+    def tunggu_tertunda(self, sinyal, batas=30.0):
+        """Waits until a signal the program holds is pending there: the
+        terminal turns a typed key into its signal a moment later, not
+        at once."""
+        bit = 1 << (sinyal - 1)
+        akhir = time.monotonic() + batas
+        while True:
+            for baris in (b for daftar in self.keadaan().values() for b in daftar):
+                nama, _, nilai = baris.partition(":")
+                if nama in ("SigPnd", "ShdPnd") and int(nilai, 16) & bit:
+                    return
+            if time.monotonic() > akhir:
+                raise AssertionError(f"{signal.Signals(sinyal).name} never pending; program: {self.keadaan()}")
+            time.sleep(0.001)
+
     def tunggu_berhenti(self, batas=30.0):
         """Waits until the session's last process, the program, has stopped, as a person
         waits for it before typing fg; the shell and an sh -c between are its parents."""

@@ -35,6 +35,7 @@ class UjiSelaShellKecil(ShellKecil):
         Ctrl-Z. Returns the settings the shell left."""
         self.k.tunggu(titik, self.t.layar)
         self.t.ketik(b"\x1a")
+        self.t.tunggu_tertunda(signal.SIGTSTP)  # before the shell acts
         self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
         shell = self.t.pengaturan()
         self.k.lepas()
