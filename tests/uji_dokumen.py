@@ -1,8 +1,8 @@
 """What the manual pages and the README say, held against the real program.
 
-- Every message and the pause text stand in the README and in both pages
-  exactly as the program writes them, and the input messages in the
-  Windows ZIP's BACA.txt too.
+- Every text of transkrip.py (the prompt, each message, the pause) stands
+  in the README, in both pages and in the Windows ZIP's BACA.txt exactly
+  as the program writes it, but where TIDAK_DI says it need not.
 - None of them calls a refused input a decimal: to an Indonesian reader
   "1.000" is a thousand, and it is refused all the same.
 - Each input a page lists with the side it is read as gives that side, and
@@ -37,13 +37,16 @@ LOLOS_ROFF = {r"\(lq": "\u201c", r"\(rq": "\u201d", r"\(aq": "'", r"\(rs": "\\",
               r"\('e": "\u00e9", r"\[Eu]": "\u20ac", r"\(mu": "\u00d7", r"\-": "-", r"\ ": " ", r"\&": "",
               r"\fB": "", r"\fI": "", r"\fP": "", r"\fR": ""}
 
-# What the program writes, as the end-to-end tests hold it; the two failure
-# messages are prefixes of the system's reason.
-TEKS = {"pesan_kosong": transkrip.KOSONG, "pesan_tidak_valid": transkrip.TIDAK_VALID,
-        "pesan_rentang": transkrip.RENTANG, "pesan_gagal_baca": transkrip.GAGAL_BACA,
-        "pesan_gagal_tulis": transkrip.GAGAL_TULIS, "jeda": transkrip.JEDA}
-TEKS = {nama: isi.rstrip() for nama, isi in TEKS.items()}
-
+# What the program writes, every text the end-to-end tests hold, read from
+# transkrip.py itself, so that a new one is on every page unless named
+# here; the two failure messages are prefixes of the system's reason.
+TEKS = {nama: isi.rstrip() for nama, isi in vars(transkrip).items() if nama.isupper() and isinstance(isi, str)}
+# Where a text need not stand. On Windows the pause is the command
+# processor's, in its own words for each version and language (the
+# program's tests know Wine's), and a failed read or write has no example
+# there; BACA.txt names the prompt by its words alone.
+TIDAK_DI = {"JEDA_WINDOWS": {"README.md", BACA, *HALAMAN}, "JEDA": {BACA}, "GAGAL_BACA": {BACA},
+            "GAGAL_TULIS": {BACA}, "PROMPT": {BACA}}
 
 def baca(jalur):
     with open(os.path.join(SUMBER, jalur), encoding="utf-8") as berkas:
@@ -99,14 +102,13 @@ def jalankan(masukan):
 
 class Pesan(unittest.TestCase):
     def test_pesan_tertulis_persis(self):
+        self.assertGreaterEqual(len(TEKS), 7, "the texts read from transkrip.py")
+        semua = dokumen()
         for nama, isi in TEKS.items():
-            for jalur, teks in dokumen().items():
-                # On Windows the pause is the command processor's, and a
-                # failed read or write has no example there.
-                if jalur == BACA and nama not in ("pesan_kosong", "pesan_tidak_valid", "pesan_rentang"):
-                    continue
+            for jalur in sorted(semua.keys() - TIDAK_DI.get(nama, set())):
                 with self.subTest(teks=nama, dokumen=jalur):
-                    self.assertIn(isi, teks)
+                    if isi not in semua[jalur]:  # the file and the text, not the whole document
+                        self.fail(f"{jalur} lacks {nama}: {isi!r}")
 
     def test_tidak_disebut_desimal(self):
         for jalur, teks in dokumen().items():
