@@ -31,7 +31,8 @@ bool sinyal_tertunda(int sinyal);
 // through; what they ask is known by the time it returns.
 int sinyal_tunggu(pollfd* fd, nfds_t jumlah, int ms);
 
-// Stops the program with `sinyal` at its own action, as the kernel would.
-// Returns whether it was stopped and continued: an orphaned group is never
+// Stops the program with `sinyal` at its own action, as the kernel would,
+// unless `batal`, asked once the stop waits, calls it off. Returns whether
+// it was stopped and continued, or called off: an orphaned group is never
 // stopped, nor is a program whose parent ignores `sinyal`.
-bool sinyal_berhenti(int sinyal);
+bool sinyal_berhenti(int sinyal, bool (*batal)() = nullptr);

@@ -122,7 +122,7 @@ int sinyal_tunggu(pollfd* fd, nfds_t jumlah, int ms)
     return siap;
 }
 
-bool sinyal_berhenti(int sinyal)
+bool sinyal_berhenti(int sinyal, bool (*batal)())
 {
     if (sigismember(&topeng_semula, sinyal) == 1) {
         return false; // the parent holds it: so do we
@@ -139,12 +139,22 @@ bool sinyal_berhenti(int sinyal)
         sigaction(sinyal, &bawaan, &penangan);
     }
     static_cast<void>(std::raise(sinyal));
-    sigset_t hanya_ini = topeng_tahan;
-    sigdelset(&hanya_ini, sinyal);
-    sigprocmask(SIG_SETMASK, &hanya_ini, nullptr);
-    sigprocmask(SIG_SETMASK, &topeng_tahan, nullptr);
+    // Called off, the stop is taken back while still held.
+    const bool dibatalkan = batal != nullptr && batal();
+    if (dibatalkan) {
+        sigset_t ini{};
+        sigemptyset(&ini);
+        sigaddset(&ini, sinyal);
+        const timespec sekarang{0, 0};
+        static_cast<void>(sigtimedwait(&ini, nullptr, &sekarang));
+    } else {
+        sigset_t hanya_ini = topeng_tahan;
+        sigdelset(&hanya_ini, sinyal);
+        sigprocmask(SIG_SETMASK, &hanya_ini, nullptr);
+        sigprocmask(SIG_SETMASK, &topeng_tahan, nullptr);
+    }
     if (tstp) {
         sigaction(sinyal, &penangan, nullptr);
     }
-    return sinyal_tertunda(SIGCONT);
+    return dibatalkan || sinyal_tertunda(SIGCONT);
 }

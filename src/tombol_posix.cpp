@@ -41,11 +41,14 @@ void berhenti()
 // parent ignores SIGTTIN, or our group is orphaned), wait without touching
 // the terminal: fg then sends no SIGCONT, so look again now and then. A
 // SIGCONT already come means fg since the last look: SIGTTIN would
-// discard it, as Ctrl-Z's stop would.
+// discard it, as Ctrl-Z's stop would. One that comes after the look is
+// discarded all the same, but a shell gives the terminal before it sends
+// SIGCONT: a terminal of our own once the stop waits calls the stop off.
 void tunggu_di_depan()
 {
     terminal_kembalikan();
-    if (sinyal_tertunda(SIGCONT) || !sinyal_berhenti(SIGTTIN)) {
+    const auto di_depan = [] { return !terminal_di_latar_belakang(); };
+    if (sinyal_tertunda(SIGCONT) || !sinyal_berhenti(SIGTTIN, di_depan)) {
         sinyal_tunggu(nullptr, 0, sepersepuluh_detik);
     }
 }

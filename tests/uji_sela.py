@@ -97,6 +97,22 @@ class UjiSelaShellKecil(ShellKecil):
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
         self.fg_lalu_tombol()
 
+    def test_fg_sebelum_berhenti_di_latar_belakang(self):
+        # In the background, fg between the look for a SIGCONT and the stop
+        # on SIGTTIN: the terminal is the program's again by then, so it
+        # does not stop, shows the pause again, and the key typed meanwhile
+        # is the key.
+        self.mulai("raise:1")
+        self.suruh("ambil", "gema sudah", jawaban=b"sudah\r\n")
+        self.t.ketik(b"x")
+        self.k.tunggu("raise:1", self.t.layar)
+        self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
+        sejak = len(self.t.layar)
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertIn(b"\r\n" + JEDA, self.t.layar[sejak:], "the pause shown again")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
     def test_ctrl_z_mengakhiri_tombol(self):
         # A Ctrl-Z in the rest of the key's press ends it: what is typed
         # after it, within that tenth of a second, is the shell's.
