@@ -247,6 +247,34 @@ class Kait:
         self.anak.close()
 
 
+def detak(pid):
+    """The CPU time a process has taken, in clock ticks, and how often it
+    has gone to sleep: (utime + stime, voluntary context switches)."""
+    with open(f"/proc/{pid}/stat", encoding="utf-8", errors="replace") as stat:
+        isi = stat.read()
+    kolom = isi[isi.rindex(")") + 2:].split()  # from field 3, the state, on
+    with open(f"/proc/{pid}/status", encoding="utf-8") as status:
+        tidur = next(int(b.split()[1]) for b in status if b.startswith("voluntary_ctxt_switches"))
+    return int(kolom[11]) + int(kolom[12]), tidur
+
+
+def cpu_selama_menunggu(pid, kali=10, batas=30.0):
+    """The CPU ticks a process takes while it sleeps `kali` times in its
+    waits, counted from its first sleep; and how often it slept. One that
+    spins never sleeps and is given up on at a fifth of a second of CPU,
+    one that is stopped at `batas`."""
+    akhir = time.monotonic() + batas
+    _, awal = detak(pid)
+    while (sekarang := detak(pid))[1] == awal and time.monotonic() < akhir:
+        time.sleep(0.01)
+    cpu, tidur = sekarang
+    while (sekarang := detak(pid))[1] - tidur < kali and sekarang[0] - cpu < os.sysconf("SC_CLK_TCK") // 5:
+        if time.monotonic() > akhir:
+            break
+        time.sleep(0.01)
+    return sekarang[0] - cpu, sekarang[1] - tidur
+
+
 def baca_pipa(berkas, sampai=None, batas=30.0):
     """Reads a pipe to its end, or until what it read ends with `sampai`,
     failing if that takes longer than `batas` seconds or the end comes first."""
@@ -322,11 +350,11 @@ for perintah in os.fdopen(int(sys.argv[1])):
 
 
 class ShellKecil(unittest.TestCase):
-    def mulai(self, *kait, tostop=False, sampai_jeda=True):
+    def mulai(self, *kait, tostop=False, sampai_jeda=True, **pilihan):
         """The program answered and in its pause (or, without `sampai_jeda`,
         just answered) under the shell in miniature, held at the calls `kait`
         names; with `tostop`, the terminal stops a background job that
-        writes to it."""
+        writes to it. `pilihan` go to Terminal (`abaikan`, `tahan`)."""
         env, pass_fds = dict(os.environ), ()
         if kait:
             self.k = Kait(*kait)
@@ -335,7 +363,7 @@ class ShellKecil(unittest.TestCase):
             pass_fds = self.k.pass_fds
         baca, tulis = os.pipe()
         self.t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], env=env,
-                          pass_fds=(baca,) + pass_fds)
+                          pass_fds=(baca,) + pass_fds, **pilihan)
         os.close(baca)
         self.perintah = os.fdopen(tulis, "w")
         self.addCleanup(self.perintah.close)

@@ -7,7 +7,9 @@
   so; standard output may be a file.
 - Ended from outside while stopped, it leaves the shell's own settings.
 - Under the shell in miniature, each order of events a busy machine may
-  bring about made certain.
+  bring about made certain; in the background where nothing can stop it,
+  the program sleeps between its looks; SIGTTIN and SIGTTOU from outside
+  wait until the terminal is given back.
 
 Usage: uji_kendali.py PROGRAM [unittest's arguments]
 """
@@ -21,7 +23,7 @@ import time
 import unittest
 
 import terminal_semu
-from terminal_semu import JEDA, PROGRAM, PS1, SATU_TOMBOL, ShellKecil, Terminal
+from terminal_semu import JEDA, PROGRAM, PS1, SATU_TOMBOL, ShellKecil, Terminal, cpu_selama_menunggu
 
 # bash gives itself its own terminal settings back when a job stops, dash
 # does not: only under dash does the stopped program's terminal show.
@@ -288,6 +290,37 @@ class UjiShellKecil(ShellKecil):
         self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
         self.suruh("ambil", "baca", jawaban=b"terbaca b'abc\\n'\r\n")
         self.fg_lalu_tombol()
+
+    def test_menunggu_di_latar_belakang_tanpa_berhenti(self):
+        # SIGTTIN ignored (trap '' TTIN) or held by the parent, Ctrl-Z, then
+        # bg: nothing stops the program in the background, so it waits
+        # there, asleep between its looks for fg, and goes on at fg.
+        tabel = [("SIGTTIN ignored", {"abaikan": (signal.SIGTTIN,)}), ("SIGTTIN held", {"tahan": (signal.SIGTTIN,)})]
+        for nama, pilihan in tabel:
+            with self.subTest(nama):
+                self.mulai(**pilihan)
+                self.t.ketik(b"\x1a")
+                self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+                self.suruh("ambil", "kirim SIGCONT", "gema sudah", jawaban=b"sudah\r\n")
+                cpu, tidur = cpu_selama_menunggu(next(iter(self.t.ujung())))
+                dilihat = f"{cpu} CPU ticks over {tidur} sleeps; program: {self.t.keadaan()}"
+                self.assertGreaterEqual(tidur, 10, f"not waiting in the background: {dilihat}")
+                self.assertLess(cpu, 5, f"busy while it waits: {dilihat}")
+                self.fg_lalu_tombol()
+                self.doCleanups()
+
+    def test_sinyal_latar_belakang_dari_luar_saat_jeda(self):
+        # Sent from outside during the pause, SIGTTIN or SIGTTOU stays held
+        # until the pause has given the terminal back, and stops it then.
+        for sinyal in ("SIGTTIN", "SIGTTOU"):
+            with self.subTest(sinyal):
+                self.mulai()
+                self.suruh(f"kirim {sinyal}", "gema sudah", jawaban=b"sudah\r\n")
+                self.t.ketik(b"x")
+                self.suruh("tunggu", jawaban=f"berhenti oleh {sinyal}\r\n".encode())
+                self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+                self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
+                self.doCleanups()
 
 
 if __name__ == "__main__":

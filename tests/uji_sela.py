@@ -14,6 +14,7 @@ names the library.
 """
 import os
 import signal
+import subprocess
 import unittest
 
 import terminal_semu
@@ -112,6 +113,59 @@ class UjiSelaShellKecil(ShellKecil):
         self.suruh("tunggu", jawaban=b"status 0\r\n")
         self.assertIn(b"\r\n" + JEDA, self.t.layar[sejak:], "the pause shown again")
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_sigcont_sebelum_terminal_di_latar_belakang(self):
+        # In the background, a SIGCONT that comes before the terminal, just
+        # before the look for one: taken as fg on its way, the program waits
+        # instead of stopping, and goes on once the terminal is its own.
+        self.mulai("sigpending:1", "ppoll:5")
+        self.suruh("ambil", "gema sudah", jawaban=b"sudah\r\n")
+        self.t.ketik(b"x")
+        self.k.tunggu("sigpending:1", self.t.layar)
+        self.suruh("kirim SIGCONT", "gema sudah", jawaban=b"sudah\r\n")
+        self.k.lepas()
+        self.k.tunggu("ppoll:5", self.t.layar)
+        self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
+        sejak = len(self.t.layar)
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertIn(b"\r\n" + JEDA, self.t.layar[sejak:], "the pause shown again")
+
+    def test_sigcont_diabaikan_induk(self):
+        # The parent ignores SIGCONT; a Ctrl-Z comes with a key, and a
+        # SIGCONT (fg) before the program has acted on it: the stop is
+        # cancelled, as when nothing ignores SIGCONT, and the key ends the
+        # pause.
+        self.mulai("ppoll:3", "ppoll:4", abaikan=(signal.SIGCONT,))
+        self.t.ketik(b"x")
+        self.k.tunggu("ppoll:3", self.t.layar)
+        self.suruh("kirim SIGTSTP", "gema sudah", jawaban=b"sudah\r\n")  # as Ctrl-Z, but the key stays
+        self.k.lepas()
+        self.k.tunggu("ppoll:4", self.t.layar)
+        self.suruh("kirim SIGCONT", "gema sudah", jawaban=b"sudah\r\n")
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+
+    def test_ctrl_z_saat_terminal_dikembalikan(self):
+        # After a stop and fg, a Ctrl-Z as the pause gives the terminal back
+        # at its end: it waits until the terminal is as it was, then stops
+        # the program.
+        self.mulai("tcsetattr:4")
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        sejak = len(self.t.layar)
+        self.suruh("fg")
+        self.t.tunggu(b"\r\n" + JEDA, sejak)
+        self.t.tunggu_mode()
+        self.t.ketik(b"x")
+        self.k.tunggu("tcsetattr:4", self.t.layar)
+        self.t.ketik(b"\x1a")
+        self.t.tunggu_tertunda(signal.SIGTSTP)
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
 
     def test_ctrl_z_mengakhiri_tombol(self):
         # A Ctrl-Z in the rest of the key's press ends it: what is typed
@@ -228,6 +282,45 @@ class UjiSelaTerminal(unittest.TestCase):
         t.putus()
         k.lepas()
         self.assertEqual(t.proses.wait(timeout=30), 1)
+
+
+    def test_ctrl_c_tanpa_sisa_tombol(self):
+        # Ctrl-C while the pause waits for the key: the program ends at
+        # once, without waiting for the rest of a key that never came.
+        k = Kait("ppoll:2", "ppoll:4")
+        self.addCleanup(k.tutup)
+        t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds)
+        self.addCleanup(t.tutup)
+        semula = t.jawab_sampai_jeda()
+        k.tunggu("ppoll:2", t.layar)
+        t.proses.send_signal(signal.SIGINT)  # Ctrl-C's, there once sent
+        k.lepas()
+        try:
+            status = t.proses.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            k.kami.settimeout(0)
+            self.fail(f"still running, and told {k.kami.recv(64)!r} (ppoll 4: the key's rest)")
+        self.assertEqual(status, -signal.SIGINT)
+        self.assertEqual(t.pengaturan(), semula)
+
+    def test_terminal_ditutup_saat_sisa_tombol(self):
+        # The window closed while the rest of a key is awaited, its hang-up
+        # ignored: the end of the terminal ends the key, and the program.
+        k = Kait("ppoll:4")
+        self.addCleanup(k.tutup)
+        t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds, abaikan=(signal.SIGHUP,))
+        self.addCleanup(t.tutup)
+        t.jawab_sampai_jeda()
+        t.ketik(b"x")
+        k.tunggu("ppoll:4", t.layar)
+        t.putus()
+        k.lepas()
+        try:
+            status = t.proses.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            cpu, tidur = terminal_semu.detak(t.proses.pid)
+            self.fail(f"still running after the terminal closed: {cpu} CPU ticks, {tidur} sleeps")
+        self.assertEqual(status, 1)
 
 
 class UjiSelaShell(Shell):

@@ -152,6 +152,43 @@ class UjiTerminal(unittest.TestCase):
         self.selesai_dengan_terminal_semula(t)
         self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
 
+    def test_ctrl_z_dan_tombol_sekaligus_tanpa_shell(self):
+        # Ctrl-Z and a key in one write, where no shell could continue the
+        # program: the key, behind the Ctrl-Z, is kept, and ends the pause.
+        t = self.sampai_jeda()
+        t.ketik(b"\x1ax")
+        self.selesai_dengan_terminal_semula(t)
+        self.assertEqual(t.layar.count(JEDA), 1, "the pause was shown again")
+
+    def test_pengaturan_diubah_orang_lain(self):
+        # Another process changes one setting during the pause. In the
+        # foreground the pause gives back the settings as found, whatever
+        # became of them. A SIGCONT (fg, or kill -CONT) makes it look: each
+        # field that is not its own brings one-key mode back, and the text.
+        def ubah(mode, lflag=0, iflag=0, cc=None):
+            mode[3] |= lflag
+            mode[0] |= iflag
+            if cc is not None:
+                mode[6][cc[0]] = cc[1]
+            return mode
+
+        tabel = [("ECHO", {"lflag": termios.ECHO}), ("IXON", {"iflag": termios.IXON}),
+                 ("VINTR", {"cc": (termios.VINTR, b"\x07")})]
+        for nama, ubahan in tabel:
+            for sigcont in (False, True):
+                with self.subTest(nama, sigcont=sigcont):
+                    t = self.sampai_jeda()
+                    satu_tombol = t.pengaturan()
+                    termios.tcsetattr(t.anak, termios.TCSANOW, ubah(t.pengaturan(), **ubahan))
+                    if sigcont:
+                        sejak = len(t.layar)
+                        t.proses.send_signal(signal.SIGCONT)
+                        t.tunggu(b"\r\n" + JEDA, sejak)
+                        self.assertEqual(t.pengaturan(), satu_tombol, "one-key mode again")
+                    t.ketik(b"x")
+                    self.selesai_dengan_terminal_semula(t)
+                    self.doCleanups()
+
     def test_terminal_ditutup(self):
         # Its window closed while the hang-up is ignored: the pause ends, and
         # the line end that follows it cannot be written.
