@@ -260,19 +260,21 @@ def detak(pid):
 
 def cpu_selama_menunggu(pid, kali=10, batas=30.0):
     """The CPU ticks a process takes while it sleeps `kali` times in its
-    waits, counted from its first sleep; and how often it slept. One that
-    spins never sleeps and is given up on at a fifth of a second of CPU,
-    one that is stopped at `batas`."""
+    waits, counted from its first sleep, and how often it slept. One that
+    spins never sleeps: given up on at a fifth of a second of CPU; one that
+    is stopped, at `batas` seconds."""
     akhir = time.monotonic() + batas
-    _, awal = detak(pid)
-    while (sekarang := detak(pid))[1] == awal and time.monotonic() < akhir:
+    cukup = os.sysconf("SC_CLK_TCK") // 5
+    mulai = detak(pid)
+    dari = None  # at its first sleep
+    while True:
+        cpu, tidur = detak(pid)
+        if dari is None and tidur > mulai[1]:
+            dari = (cpu, tidur)
+        asal = dari or mulai
+        if cpu - asal[0] >= cukup or (dari and tidur - dari[1] >= kali) or time.monotonic() > akhir:
+            return cpu - asal[0], tidur - asal[1]
         time.sleep(0.01)
-    cpu, tidur = sekarang
-    while (sekarang := detak(pid))[1] - tidur < kali and sekarang[0] - cpu < os.sysconf("SC_CLK_TCK") // 5:
-        if time.monotonic() > akhir:
-            break
-        time.sleep(0.01)
-    return sekarang[0] - cpu, sekarang[1] - tidur
 
 
 def baca_pipa(berkas, sampai=None, batas=30.0):
