@@ -48,6 +48,7 @@ TEKS = {nama: isi.rstrip() for nama, isi in vars(transkrip).items() if nama.isup
 TIDAK_DI = {"JEDA_WINDOWS": {"README.md", BACA, *HALAMAN}, "JEDA": {BACA}, "GAGAL_BACA": {BACA},
             "GAGAL_TULIS": {BACA}, "PROMPT": {BACA}}
 
+
 def baca(jalur):
     with open(os.path.join(SUMBER, jalur), encoding="utf-8") as berkas:
         return berkas.read()
