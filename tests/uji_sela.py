@@ -75,12 +75,15 @@ class UjiSelaShellKecil(ShellKecil):
 
     def test_pembaca_lain_mengambil_tombol(self):
         # Another reader takes the key between the program's look and its
-        # read: the read finds nothing and does not wait for the next key,
-        # so a Ctrl-Z still stops the pause at once.
-        self.mulai("ppoll:3")
+        # read: the read finds nothing, which is no key, and does not wait
+        # for the next key: the pause waits again (ppoll 5), and a Ctrl-Z
+        # still stops it at once.
+        self.mulai("ppoll:3", "ppoll:5")
         self.t.ketik(b"x")
         self.k.tunggu("ppoll:3", self.t.layar)
         self.assertEqual(os.read(self.t.anak, 10), b"x")
+        self.k.lepas()
+        self.k.tunggu("ppoll:5", self.t.layar)
         self.k.lepas()
         self.t.ketik(b"\x1a")
         self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
