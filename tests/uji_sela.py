@@ -3,8 +3,14 @@ program is held at a chosen call (kait.cpp) while a signal, a key or a
 shell acts, then let go.
 
 - A fg typed while Ctrl-Z is being handled, before the look for it, and
-  after it: the one window left open, which needs a second fg.
-- A Ctrl-Z and a stop during the rest of a key; signals after the pause.
+  after it: the one window left open, which needs a second fg. In the
+  background, fg between the look and the stop, and a SIGCONT before the
+  terminal: neither needs a second fg.
+- A SIGCONT the parent ignores; a Ctrl-Z at the last give-back; a key
+  another reader took.
+- A Ctrl-Z, a stop and the end of the terminal during the rest of a key,
+  and Ctrl-C, which waits for no rest without a key; signals after the
+  pause.
 - A SIGCONT at the switch to one-key mode and at the terminal's return.
 - Under sh -c in bash with readline and in dash, a Ctrl-Z right after the
   key: the shell's own settings stay, dash's are given back.

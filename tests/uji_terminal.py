@@ -4,8 +4,10 @@ tmux starts it), and on a pipe.
 - Echo, a pause that one whole key ends, pressed after the pause's text
   shows, the terminal left as it was found, also after Ctrl-C or Ctrl-\\;
   signals the parent ignores or holds left so; a Ctrl-Z that no shell could
-  continue leaving the pause as it was; a closed terminal ending it;
-  standard output elsewhere, and a terminal that is not the controlling one.
+  continue leaving the pause as it was, and a key typed with it; settings
+  another process changed, given back, and one-key mode again at a
+  SIGCONT; a closed terminal ending it; standard output elsewhere, and a
+  terminal that is not the controlling one.
 - On a pipe its writer keeps open: the pause takes the rest of the side's
   line, and waits for its end when it has not come.
 
