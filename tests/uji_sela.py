@@ -107,38 +107,32 @@ class UjiSelaShellKecil(ShellKecil):
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
         self.fg_lalu_tombol()
 
-    def test_fg_sebelum_berhenti_di_latar_belakang(self):
-        # In the background, fg between the look for a SIGCONT and the stop
-        # on SIGTTIN: the terminal is the program's again by then, so it
-        # does not stop, shows the pause again, and the key typed meanwhile
-        # is the key.
-        self.mulai("raise:1")
-        self.suruh("ambil", "gema sudah", jawaban=b"sudah\r\n")
-        self.t.ketik(b"x")
-        self.k.tunggu("raise:1", self.t.layar)
-        self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
-        sejak = len(self.t.layar)
-        self.k.lepas()
-        self.suruh("tunggu", jawaban=b"status 0\r\n")
-        self.assertIn(b"\r\n" + JEDA, self.t.layar[sejak:], "the pause shown again")
-        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
-
-    def test_sigcont_sebelum_terminal_di_latar_belakang(self):
-        # In the background, a SIGCONT that comes before the terminal, just
-        # before the look for one: taken as fg on its way, the program waits
-        # instead of stopping, and goes on once the terminal is its own.
-        self.mulai("sigpending:1", "ppoll:5")
-        self.suruh("ambil", "gema sudah", jawaban=b"sudah\r\n")
-        self.t.ketik(b"x")
-        self.k.tunggu("sigpending:1", self.t.layar)
-        self.suruh("kirim SIGCONT", "gema sudah", jawaban=b"sudah\r\n")
-        self.k.lepas()
-        self.k.tunggu("ppoll:5", self.t.layar)
-        self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
-        sejak = len(self.t.layar)
-        self.k.lepas()
-        self.suruh("tunggu", jawaban=b"status 0\r\n")
-        self.assertIn(b"\r\n" + JEDA, self.t.layar[sejak:], "the pause shown again")
+    def test_fg_di_latar_belakang_tanpa_fg_kedua(self):
+        # In the background, a key read in vain, then the stop on SIGTTIN
+        # about to come: fg between the look for a SIGCONT and the stop
+        # (the terminal is the program's by then), or a SIGCONT before the
+        # terminal, just before the look (fg on its way, the terminal given
+        # at the wait that follows). Either way the program does not stop,
+        # shows the pause again, and the key typed meanwhile is the key.
+        tabel = [("fg before the stop", ["raise:1"]),
+                 ("SIGCONT before the terminal", ["sigpending:1", "ppoll:5"])]
+        for nama, titik in tabel:
+            with self.subTest(nama):
+                self.mulai(*titik)
+                self.suruh("ambil", "gema sudah", jawaban=b"sudah\r\n")
+                self.t.ketik(b"x")
+                self.k.tunggu(titik[0], self.t.layar)
+                if len(titik) > 1:
+                    self.suruh("kirim SIGCONT", "gema sudah", jawaban=b"sudah\r\n")
+                    self.k.lepas()
+                    self.k.tunggu(titik[1], self.t.layar)
+                self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
+                sejak = len(self.t.layar)
+                self.k.lepas()
+                self.suruh("tunggu", jawaban=b"status 0\r\n")
+                self.assertIn(b"\r\n" + JEDA, self.t.layar[sejak:], "the pause shown again")
+                self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+                self.doCleanups()
 
     def test_sigcont_diabaikan_induk(self):
         # The parent ignores SIGCONT; a Ctrl-Z comes with a key, and a
