@@ -17,8 +17,9 @@ sigset_t topeng_tahan{};  // both: the mask through the pause
 volatile std::sig_atomic_t akhir          = 0;
 volatile std::sig_atomic_t minta_berhenti = 0;
 
-// One store each, so one handler cutting into another leaves the newer
-// signal's word, as the kernel does: a SIGCONT cancels a stop before it.
+// One store each. It runs with every signal taken held (sa_mask), so no
+// handler cuts into another; and the kernel never keeps a SIGTSTP and a
+// SIGCONT pending together, so the word left is the newer signal's.
 extern "C" void catat(int sinyal)
 {
     if (sinyal == SIGTSTP) {

@@ -12,9 +12,9 @@ inline constexpr std::string_view label_sisi     = "Sisi            = ";
 inline constexpr std::string_view label_keliling = "Keliling        = ";
 inline constexpr std::string_view label_luas     = "Luas            = ";
 
-inline constexpr std::string_view pesan_kosong      = "Masukan kosong: tidak ada sisi yang dibaca.";
-inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus bilangan bulat, ditulis tanpa titik atau koma.";
-inline constexpr std::string_view pesan_rentang     = "Sisi di luar rentang: sisi harus bilangan bulat dari -46340 sampai 46340.";
+inline constexpr std::string_view pesan_kosong      = "Masukan kosong: tidak ada sisi yang terbaca.";
+inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat, tanpa titik atau koma.";
+inline constexpr std::string_view pesan_rentang     = "Sisi di luar rentang: harus berupa bilangan bulat dari -46340 sampai 46340.";
 inline constexpr std::string_view pesan_gagal_baca  = "Gagal membaca masukan: ";
 inline constexpr std::string_view pesan_gagal_tulis = "Gagal menulis keluaran: ";
 

@@ -25,7 +25,7 @@ for alat in git xz mmdebstrap newuidmap cmake i686-w64-mingw32-g++-posix python3
 done
 if ((${#kurang[@]})); then
     printf 'rilis.sh: missing %s\n' "${kurang[@]}" >&2
-    echo "README.md, \"Release\", names what each build needs" >&2
+    echo "HACKING.md, \"Release\", names what each build needs" >&2
     exit 1
 fi
 

@@ -1,0 +1,150 @@
+"""Every code name HACKING.md gives in backticks exists in the tree.
+
+What a span in backticks is, and what is asked of it:
+- a command or a sentence (it holds a blank), a setting (`=`), a C++ or
+  template name (`::`, `<`), an option (`-x`), an absolute path, a path
+  in a build folder, or a name in capitals (a system's constant, a
+  variable): not checked;
+- a path (it holds `/`): it names a file or folder of the tree, from the
+  top or the end of a path from the top (`id/persegi.1`), `*` allowed;
+  one in `debian/` only where the tree has `debian/` (the orig tarball
+  has none);
+- a file name with an extension of the tree's own sources (`.cpp`, `.h`,
+  `.py`, `.sh`, `.cmake`, `.inc`, `.in`, `.md`, `.1`): some file of the
+  tree bears it; other extensions name what a build or a release makes;
+- a lower-case name with an underscore, `name(...)` too: a name in a file
+  of `src/` or `tests/` (this one aside), outside comments, or a file's
+  name without its extension (`.ci/uji_paket`), `*` allowed;
+- a single lower-case word may be a command (`fg`) or a test (`dokumen`):
+  only in the first column of the glossary is it checked, as a word of
+  such a name.
+
+Usage: uji_panduan.py SOURCE_DIR [unittest's arguments]
+"""
+import fnmatch
+import os
+import re
+import sys
+import unittest
+
+SUMBER = os.path.abspath(sys.argv[1])
+del sys.argv[1]
+EKSTENSI_SUMBER = {".cpp", ".h", ".py", ".sh", ".cmake", ".inc", ".in", ".md", ".1"}
+NAMA = re.compile(r"[a-z][a-z0-9]*(?:_[a-z0-9*]+)+")
+KATA = re.compile(r"[a-z][a-z0-9]*")
+
+
+def berkas_pohon(akar):
+    """Every file and folder of the tree, relative to it; build folders,
+    Git's and a Debian build's left out."""
+    semua = []
+    for folder, anak, berkas in os.walk(akar):
+        anak[:] = [a for a in anak if not a.startswith(("build", ".git", "obj-"))]
+        relatif = os.path.relpath(folder, akar)
+        for nama in anak + berkas:
+            semua.append(os.path.normpath(os.path.join(relatif, nama)))
+    return semua
+
+
+def tanpa_komentar(jalur, teks):
+    if jalur.endswith((".cpp", ".h", ".inc")):
+        teks = re.sub(r"/\*.*?\*/", "", teks, flags=re.S)
+        return re.sub(r"(^|\s)//.*", "", teks)
+    return re.sub(r"(?m)^\s*#.*$", "", teks)
+
+
+def nama_kode(akar):
+    """Every name in src/ and tests/, and every file's name without its
+    extension."""
+    nama = set()
+    for jalur in berkas_pohon(akar):
+        lengkap = os.path.join(akar, jalur)
+        if (not jalur.startswith(("src" + os.sep, "tests" + os.sep)) or os.path.isdir(lengkap)
+                or os.path.samefile(lengkap, __file__)):
+            continue
+        with open(os.path.join(akar, jalur), encoding="utf-8", errors="replace") as berkas:
+            nama.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", tanpa_komentar(jalur, berkas.read())))
+    nama.update(os.path.basename(j).split(".")[0] for j in berkas_pohon(akar))
+    return nama
+
+
+def jenis(rentang):
+    """What a span in backticks is: (kind, what to look for), kind one of
+    None (not checked), "jalur", "berkas", "nama", "kata"."""
+    if re.search(r"\s|=|::|<", rentang) or rentang.startswith(("-", "/", "build/")):
+        return None, None
+    if "/" in rentang:
+        return "jalur", rentang.rstrip("/")
+    ekstensi = os.path.splitext(rentang)[1]
+    if ekstensi and not rentang.startswith("."):
+        return ("berkas", rentang) if ekstensi in EKSTENSI_SUMBER else (None, None)
+    panggilan = re.fullmatch(r"([a-z][a-z0-9_]*)\(.*\)", rentang)
+    if panggilan:
+        rentang = panggilan.group(1)
+    if NAMA.fullmatch(rentang):
+        return "nama", rentang
+    if KATA.fullmatch(rentang) and not panggilan:
+        return "kata", rentang
+    return None, None
+
+
+def masalah(teks, akar):
+    """The spans of a guide that name nothing in the tree at `akar`."""
+    pohon = berkas_pohon(akar)
+    nama = nama_kode(akar)
+    kata = {k for n in nama if n == n.lower() for k in n.split("_") if k}
+    glosarium = re.search(r"^## Glossary.*?(?=^## )", teks, re.S | re.M)
+    kolom_pertama = set()
+    if glosarium:
+        for baris in glosarium.group(0).splitlines():
+            if baris.startswith("| `"):
+                kolom_pertama.update(re.findall(r"`([^`]+)`", baris.split("|")[1]))
+    salah = []
+    for rentang in sorted(set(re.findall(r"`([^`]+)`", teks))):
+        apa, cari = jenis(rentang)
+        if apa == "jalur":
+            if cari.split("/")[0] == "debian" and not os.path.isdir(os.path.join(akar, "debian")):
+                continue
+            pola = os.path.normpath(cari)
+            ada = any(fnmatch.fnmatchcase(j, pola) or fnmatch.fnmatchcase(j, "*/" + pola) for j in pohon)
+        elif apa == "berkas":
+            ada = any(fnmatch.fnmatchcase(os.path.basename(j), cari) for j in pohon)
+        elif apa == "nama":
+            ada = any(fnmatch.fnmatchcase(n, cari) for n in nama)
+        elif apa == "kata" and rentang in kolom_pertama:
+            ada = cari in kata
+        else:
+            continue
+        if not ada:
+            salah.append(rentang)
+    return salah
+
+
+class Panduan(unittest.TestCase):
+    def test_setiap_nama_ada(self):
+        with open(os.path.join(SUMBER, "HACKING.md"), encoding="utf-8") as berkas:
+            salah = masalah(berkas.read(), SUMBER)
+        self.assertEqual(salah, [], "named in HACKING.md, found in no file of src/ or tests/, nor as a file")
+
+    def test_jenis_rentang(self):
+        tabel = [
+            ("cmake --workflow --preset uji", None), ("DEB_BUILD_OPTIONS=nocheck", None),
+            ("std::cin", None), ("-fstack-protector-strong", None), ("/usr/bin/persegi", None),
+            ("build/rilis/", None), ("SIGTTIN", None), ("persegi_1.0.0-1.dsc", None), (".buildinfo", None),
+            ("src/teks.h", "jalur"), ("jeda_*.cpp", "berkas"), ("HACKING.md", "berkas"),
+            ("tunggu_satu_tombol", "nama"), ("terminal_satu_tombol(true)", "nama"), ("label_*", "nama"),
+            ("catat", "kata"), ("project()", None),
+        ]
+        for rentang, harapan in tabel:
+            with self.subTest(rentang=rentang):
+                self.assertEqual(jenis(rentang)[0], harapan)
+
+    def test_nama_yang_hilang_ditemukan(self):
+        # Each a name that once stood in the guide, or a file that never was.
+        panduan = ("`tunggu_satu_tombol` `terminal_pulihkan` `src/teks.h` `src/tidak_ada.cpp` `hilang.py`\n"
+                   "## Glossary\n| `tangani`, `catat` | handle | |\n| `sinyal` | `kecuali` | |\n## After\n")
+        self.assertEqual(masalah(panduan, SUMBER), ["hilang.py", "src/tidak_ada.cpp", "tangani", "terminal_pulihkan"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
