@@ -101,9 +101,9 @@ class Pesan(unittest.TestCase):
     def test_pesan_tertulis_persis(self):
         for nama, isi in TEKS.items():
             for jalur, teks in dokumen().items():
-                # On Windows the pause is the command processor's, and a
-                # failed read or write has no example there.
-                if jalur == BACA and nama not in ("pesan_kosong", "pesan_tidak_valid", "pesan_rentang"):
+                # On Windows the pause's own text shows only where cmd
+                # cannot run, and a failed read or write has no example there.
+                if jalur == BACA and nama not in ("pesan_kosong", "pesan_tidak_valid", "pesan_rentang", "jeda"):
                     continue
                 with self.subTest(teks=nama, dokumen=jalur):
                     self.assertIn(isi, teks)
