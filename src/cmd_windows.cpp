@@ -49,7 +49,8 @@ std::optional<std::string> teks_pause_cmd()
         return std::nullopt;
     }
     static_cast<void>(SetHandleInformation(baca, HANDLE_FLAG_INHERIT, 0));
-    HANDLE kosong = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
+    HANDLE kosong =
+        CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
     STARTUPINFOW awal{};
     awal.cb         = sizeof awal;
     awal.dwFlags    = STARTF_USESTDHANDLES;

@@ -156,12 +156,12 @@ testing::AssertionResult menunggu_tombol(const jalan& j, HANDLE konsol)
     // A reader that wants a character takes a Shift and goes on; a console
     // nobody reads keeps it.
     INPUT_RECORD shift{};
-    shift.EventType                         = KEY_EVENT;
-    shift.Event.KeyEvent.bKeyDown           = TRUE;
-    shift.Event.KeyEvent.wRepeatCount       = 1;
-    shift.Event.KeyEvent.wVirtualKeyCode    = VK_SHIFT;
-    shift.Event.KeyEvent.dwControlKeyState  = SHIFT_PRESSED;
-    DWORD ditulis                           = 0;
+    shift.EventType                        = KEY_EVENT;
+    shift.Event.KeyEvent.bKeyDown          = TRUE;
+    shift.Event.KeyEvent.wRepeatCount      = 1;
+    shift.Event.KeyEvent.wVirtualKeyCode   = VK_SHIFT;
+    shift.Event.KeyEvent.dwControlKeyState = SHIFT_PRESSED;
+    DWORD ditulis                          = 0;
     if (WriteConsoleInputW(konsol, &shift, 1, &ditulis) == FALSE) {
         return testing::AssertionFailure() << "WriteConsoleInput: error " << GetLastError();
     }
@@ -179,7 +179,8 @@ void konsol::SetUp()
     FreeConsole();
     ASSERT_TRUE(AttachConsole(pemilik.info.dwProcessId)) << GetLastError();
     SECURITY_ATTRIBUTES warisan{sizeof warisan, nullptr, TRUE};
-    masukan.h = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
+    masukan.h =
+        CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(masukan.h, INVALID_HANDLE_VALUE);
 }
 

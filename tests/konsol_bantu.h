@@ -37,7 +37,7 @@ struct jalan {
     pegangan keluar;
     std::string terbaca;
 
-    jalan() = default;
+    jalan()                        = default;
     jalan(const jalan&)            = delete;
     jalan& operator=(const jalan&) = delete;
     ~jalan();

@@ -10,22 +10,28 @@ const std::string jeda_sendiri = "Tekan sembarang tombol untuk melanjutkan . . .
 constexpr DWORD langkah_ms     = 10;
 constexpr DWORD akhir_ms       = 200;
 constexpr int coba             = 5;
+// winerror.h's ERROR_SUCCESS, whose literal clang-tidy would flag here.
+constexpr LSTATUS berhasil = 0;
+
+// Where a value of the user's registry is: its key and its name.
+struct letak_registri {
+    const wchar_t* kunci;
+    const wchar_t* nama;
+};
 
 // A value of the user's registry for one test, removed after it.
 class nilai_registri {
 public:
-    nilai_registri(const wchar_t* kunci_baru, const wchar_t* nama_baru, DWORD jenis, const void* isi, DWORD ukuran)
-        : kunci(kunci_baru), nama(nama_baru)
+    nilai_registri(letak_registri letak_baru, DWORD jenis, const void* isi, DWORD ukuran) : letak(letak_baru)
     {
-        EXPECT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kunci, nama, jenis, isi, ukuran), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, letak.kunci, letak.nama, jenis, isi, ukuran), berhasil);
     }
     nilai_registri(const nilai_registri&)            = delete;
     nilai_registri& operator=(const nilai_registri&) = delete;
-    ~nilai_registri() { RegDeleteKeyValueW(HKEY_CURRENT_USER, kunci, nama); }
+    ~nilai_registri() { RegDeleteKeyValueW(HKEY_CURRENT_USER, letak.kunci, letak.nama); }
 
 private:
-    const wchar_t* kunci;
-    const wchar_t* nama;
+    letak_registri letak;
 };
 
 // The side typed on the console of a run that reads it, then the pause:
@@ -91,7 +97,7 @@ TEST_F(konsol, jeda_dengan_comspec_tanpa_program)
 TEST_F(konsol, jeda_tanpa_autorun)
 {
     const std::wstring perintah = L"echo AUTORUN-JALAN";
-    const nilai_registri autorun(L"Software\\Microsoft\\Command Processor", L"AutoRun", REG_SZ, perintah.c_str(),
+    const nilai_registri autorun({L"Software\\Microsoft\\Command Processor", L"AutoRun"}, REG_SZ, perintah.c_str(),
                                  static_cast<DWORD>((perintah.size() + 1) * sizeof(wchar_t)));
     jalan kedua;
     ASSERT_NO_FATAL_FAILURE(mulai(kedua, 0, masukan.h));
@@ -102,7 +108,7 @@ TEST_F(konsol, jeda_tanpa_autorun)
 TEST_F(konsol, jeda_sendiri_bila_cmd_dimatikan)
 {
     const DWORD dimatikan = 1;
-    const nilai_registri kebijakan(L"Software\\Policies\\Microsoft\\Windows\\System", L"DisableCMD", REG_DWORD, &dimatikan,
+    const nilai_registri kebijakan({L"Software\\Policies\\Microsoft\\Windows\\System", L"DisableCMD"}, REG_DWORD, &dimatikan,
                                    sizeof dimatikan);
     {
         jalan kedua;
