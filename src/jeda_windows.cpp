@@ -1,23 +1,32 @@
 #include "jeda.h"
 
-#include <cstdlib>
+#include "cmd_windows.h"
+#include "teks.h"
+#include "tombol_windows.h"
+
 #include <iostream>
+#include <limits>
 #include <windows.h>
 
-void jeda(std::istream& /*masuk*/)
+void jeda(std::istream& masuk)
 {
     std::cout.flush();
-    // What was typed or pasted before the answer showed, the rest of a
-    // pasted side's line or the lines after it, would end the pause before
-    // anyone read the answer: only a key pressed from now on counts.
     HANDLE konsol = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode    = 0;
     if (GetConsoleMode(konsol, &mode) != FALSE) {
-        static_cast<void>(FlushConsoleInputBuffer(konsol)); // if refused, the pause is as before
+        // cmd's PAUSE would take a key typed while cmd starts, before its
+        // text shows: its text, in the language of Windows, but our wait.
+        const auto teks = teks_pause_cmd();
+        std::cout << (teks ? *teks : std::string(teks::jeda)) << std::flush;
+        tunggu_tombol_konsol(konsol);
+        std::cout << std::endl;
+    } else if (!pause_cmd()) {
+        // From a file or a pipe the key is the rest of the side's line.
+        std::cout << teks::jeda << std::flush;
+        masuk.clear();
+        masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // returns at once at end of input
+        std::cout << std::endl;
     }
-    // The command processor shows its own message and waits; its result
-    // changes nothing we would do.
-    static_cast<void>(std::system("PAUSE")); // NOLINT(cert-env33-c): fixed command, no outside input
 }
 
 void kembalikan_sisa(std::istream& /*masuk*/)

@@ -46,7 +46,7 @@ TEKS = {nama: isi.rstrip() for nama, isi in vars(transkrip).items() if nama.isup
 # processor's, in its own words for each version and language (the
 # program's tests know Wine's), and a failed read or write has no example
 # there; BACA.txt names the prompt by its words alone.
-TIDAK_DI = {"JEDA_WINDOWS": {"README.md", BACA, *HALAMAN}, "JEDA": {BACA}, "GAGAL_BACA": {BACA},
+TIDAK_DI = {"JEDA_WINDOWS": {"README.md", BACA, *HALAMAN}, "GAGAL_BACA": {BACA},
             "GAGAL_TULIS": {BACA}, "PROMPT": {BACA}}
 
 

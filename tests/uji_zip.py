@@ -2,9 +2,11 @@
 texts that Notepad shows line by line, the licences among them, stored in
 the order and with the modes paket/zip_tetap.py gives. Every object of the
 run time that the link map shows linked into the program is covered by a
-notice in the ZIP, and every notice covers something linked.
+notice in the ZIP, and every notice covers something linked. An object
+marked (mingw-w64 N) is one only that version of the run time links: it
+must be linked with that version, and not with another.
 
-Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE LINK_MAP [unittest's arguments]
+Usage: uji_zip.py CPACK CPACK_CONFIG SOURCE LINK_MAP COMPILER [unittest's arguments]
 """
 import fnmatch
 import glob
@@ -16,8 +18,8 @@ import tempfile
 import unittest
 import zipfile
 
-CPACK, KONFIGURASI, SUMBER, PETA = sys.argv[1:5]
-del sys.argv[1:5]
+CPACK, KONFIGURASI, SUMBER, PETA, KOMPILER = sys.argv[1:6]
+del sys.argv[1:6]
 
 # Every entry in the order it is stored (by name), its mode, and for a text
 # the file of this tree it must be, line for line.
@@ -51,16 +53,24 @@ def objek_runtime(peta):
 
 
 def pola_pemberitahuan(teks):
-    """The patterns of the objects each notice of a text says it covers."""
+    """(pattern, version) of the objects each notice of a text says it
+    covers: the mingw-w64 version the object is marked for, or None."""
     pola, dalam_daftar = [], False
     for baris in teks.splitlines():
         if baris == DAFTAR_OBJEK:
             dalam_daftar = True
         elif not baris.strip():
             dalam_daftar = False
-        elif dalam_daftar and (cocok := re.match(r"    (\S+)", baris)):
-            pola.append(cocok.group(1))
+        elif dalam_daftar and (cocok := re.match(r"    (\S+)(?:.*\(mingw-w64 (\d+)\))?", baris)):
+            pola.append((cocok.group(1), cocok.group(2) and int(cocok.group(2))))
     return pola
+
+
+def versi_mingw():
+    """The major version of the mingw-w64 run time the compiler links."""
+    makro = subprocess.run([KOMPILER, "-dM", "-E", "-x", "c++", "-include", "_mingw.h", os.devnull],
+                           check=True, capture_output=True, text=True, timeout=60).stdout
+    return int(re.search(r"^#define __MINGW64_VERSION_MAJOR (\d+)$", makro, re.M).group(1))
 
 
 class Zip(unittest.TestCase):
@@ -132,11 +142,16 @@ class Zip(unittest.TestCase):
         for nama, daftar in pola.items():
             with self.subTest(nama):
                 self.assertTrue(daftar, "a notice that names no object")
-        semua = [p for daftar in pola.values() for p in daftar]
+        versi = versi_mingw()
+        semua = [p for daftar in pola.values() for p, v in daftar if v in (None, versi)]
+        lain = [(p, v) for daftar in pola.values() for p, v in daftar if v not in (None, versi)]
         tanpa = sorted(o for o in objek if not any(fnmatch.fnmatchcase(o, p) for p in semua))
-        self.assertEqual(tanpa, [], "linked, with no notice in the ZIP (see the packages' copyright in /usr/share/doc)")
+        self.assertEqual(tanpa, [], "linked, with no notice in the ZIP (see the packages' copyright in /usr/share/doc)"
+                         f"; objects linked by mingw-w64 {versi} alone are marked (mingw-w64 {versi})")
         basi = sorted(p for p in semua if not any(fnmatch.fnmatchcase(o, p) for o in objek))
-        self.assertEqual(basi, [], "a notice for what is no longer linked")
+        self.assertEqual(basi, [], f"a notice for what is no longer linked, with mingw-w64 {versi}")
+        salah_tanda = sorted(f"{p} (mingw-w64 {v})" for p, v in lain if any(fnmatch.fnmatchcase(o, p) for o in objek))
+        self.assertEqual(salah_tanda, [], f"marked for another version, but linked with mingw-w64 {versi} too")
 
     def test_isi_teks(self):
         for nama, kata in [("BACA.txt", "tombol"), ("LISENSI.txt", "persegi developers"),

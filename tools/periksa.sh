@@ -16,7 +16,7 @@ echo "--- clang-tidy"
 # The Windows sources are not in the database on Linux: clang-tidy borrows
 # the flags of their neighbours, for the Windows target, with the cross
 # compiler's C++ headers. Its tallies of ignored warnings are dropped.
-windows=(src/*_windows.cpp tests/uji_konsol.cpp)
+windows=(src/*_windows.cpp tests/*konsol*.cpp)
 untuk_windows=(--extra-arg=--target=i686-w64-mingw32 --extra-arg=-nostdinc++)
 for d in $(i686-w64-mingw32-g++-posix -xc++ -E -v /dev/null 2>&1 | sed -n 's|^ \(/.*/include/c++.*\)$|\1|p'); do
     untuk_windows+=("--extra-arg=-isystem$d")
