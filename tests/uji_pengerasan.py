@@ -20,6 +20,11 @@ GAGAL_PELINDUNG = re.compile(r"_*_stack_chk_fail(_local)?")
 MULAI = re.compile(r"_*(_start|mainCRTStartup)")
 # What is built from this tree, not taken from a library.
 MILIK_SENDIRI = re.compile(r"persegi\.dir/|libpersegi_inti\.a\(")
+# Link-time optimisation compiles the tree's objects again, into objects of
+# its own that the map names (GCC's ltrans, LLVM's through the gold plugin).
+# Nothing else in this link is built for it: the run time's objects and
+# libraries are plain code.
+LTO = re.compile(r"\.ltrans\d*\.ltrans\.o$|/lto-llvm-[^/]*\.o$")
 
 
 def baca_peta():
@@ -28,6 +33,8 @@ def baca_peta():
     with open(PETA, encoding="utf-8", errors="replace") as berkas:
         teks = berkas.read()
     _, _, peta = teks.partition("\nLinker script and memory map\n")
+    # Only where the tree's own objects went into the link.
+    milik_dimuat = any(MILIK_SENDIRI.search(baris) for baris in re.findall(r"^LOAD (.*)$", peta, re.MULTILINE))
     bagian = None
     for baris in peta.splitlines():
         cocok = re.match(r"^ (\.\S+)(.*)$", baris)
@@ -36,7 +43,8 @@ def baca_peta():
         masukan = re.match(r"^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", baris)
         if masukan:
             awal, ukuran, asal = int(masukan.group(1), 16), int(masukan.group(2), 16), masukan.group(3)
-            if bagian and bagian.startswith(".text") and ukuran and MILIK_SENDIRI.search(asal):
+            if bagian and bagian.startswith(".text") and ukuran and \
+                    (MILIK_SENDIRI.search(asal) or milik_dimuat and LTO.search(asal)):
                 milik.append((awal, awal + ukuran))
             continue
         nama = re.match(r"^\s+0x([0-9a-f]+)\s+(\S+)$", baris)
