@@ -19,7 +19,8 @@
 #   OPTION        more options for dpkg-buildpackage, e.g. -b or -B
 # DEB_BUILD_OPTIONS passes into the build (nocheck, to build without the
 # suite); parallel= is this machine's processor count. So does DEB_VENDOR,
-# to build as another vendor's build daemons would (Ubuntu).
+# to build as another vendor's build daemons would (Ubuntu): dpkg takes its
+# flags only from a vendor named in /etc/dpkg/origins, made if missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -82,6 +83,8 @@ mmdebstrap --quiet --mode=unshare --variant=buildd --architectures="$arsitektur_
     "${apt_opsi[@]}" "$suite" /dev/null "deb $cermin $suite main" \
     --customize-hook='mkdir "$1/build"' \
     --customize-hook="copy-in $pohon $orig /build" \
+    --customize-hook='if [ -n "$PERSEGI_VENDOR" ] && [ ! -e "$1/etc/dpkg/origins/$PERSEGI_VENDOR" ]; then
+        printf "Vendor: %s\nParent: Debian\n" "$PERSEGI_VENDOR" >"$1/etc/dpkg/origins/$PERSEGI_VENDOR"; fi' \
     --customize-hook='chroot "$1" apt-get build-dep -q -y --no-install-recommends $PERSEGI_OPSI_APT "/build/$PERSEGI_NAMA" >/dev/null' \
     --customize-hook='unshare --net chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent \
         LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="$PERSEGI_OPSI_BANGUN" ${PERSEGI_VENDOR:+DEB_VENDOR=$PERSEGI_VENDOR} \
