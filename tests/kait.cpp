@@ -4,6 +4,10 @@
 // (the second call of ppoll), comma-separated; at each, "ppoll 2\n" goes
 // to descriptor PERSEGI_KAIT_FD, and one byte read from it lets it go on.
 
+// It defines libc's own calls, which a fortified libc's headers may define
+// inline too (ppoll in glibc before 2.40, under clang).
+#undef _FORTIFY_SOURCE
+
 #include <array>
 #include <cerrno>
 #include <csignal>

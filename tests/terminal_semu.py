@@ -4,19 +4,23 @@ the program held at a chosen call, a shell's prompt, a pipe read to a text.
 Each test script takes the program to run, then unittest's own arguments:
     uji_terminal.py PROGRAM [-k NAME ...]
 """
+import atexit
 import fcntl
 import os
 import resource
 import select
 import shlex
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 import unittest
 
+import jalan_uji
 import transkrip
 
 PROGRAM = sys.argv[1]
@@ -26,13 +30,30 @@ PS1 = b"uji$ "
 SATU_TOMBOL = termios.ICANON | termios.ECHO
 SINYAL_UJI = (signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP, signal.SIGTERM, signal.SIGHUP, signal.SIGCONT,
               signal.SIGTTIN, signal.SIGTTOU, signal.SIGCHLD)
+
+
+def jalur_preload(jalur):
+    """`jalur` as LD_PRELOAD can take it: the loader splits that list at
+    spaces and colons, so a path with either is given as a link to it in a
+    temporary folder, gone when the tests end."""
+    if not jalur or not any(c in jalur for c in " :"):
+        return jalur
+    folder = tempfile.mkdtemp(prefix="persegi_kait_")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
+    tautan = os.path.join(folder, os.path.basename(jalur).replace(" ", "_").replace(":", "_"))
+    if any(c in tautan for c in " :"):
+        raise SystemExit(f"the temporary folder {folder!r} holds a space or a colon, which LD_PRELOAD cannot take")
+    os.symlink(os.path.abspath(jalur), tautan)
+    return tautan
+
+
 # The library that holds the program at a chosen call (kait.cpp), for the
 # tests that need it.
-KAIT = os.environ.get("PERSEGI_KAIT_PUSTAKA")
+KAIT = jalur_preload(os.environ.get("PERSEGI_KAIT_PUSTAKA"))
 
 
 def jalankan():
-    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)
+    jalan_uji.jalankan(sys.argv[:1] + sys.argv[2:])
 
 
 class Terminal:

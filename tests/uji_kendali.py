@@ -36,7 +36,7 @@ PROGRAM_SH = shlex.quote(PROGRAM)
 class Shell(unittest.TestCase):
     def mulai_shell(self, perintah, pass_fds=()):
         if shutil.which(perintah[0]) is None:
-            self.fail(f"no {perintah[0]}")
+            self.skipTest(f"no {perintah[0]} on PATH")
         env = dict(os.environ, PS1=PS1.decode(), HISTFILE="", TERM="dumb", INPUTRC="/dev/null")
         for nama in ("PROMPT_COMMAND", "ENV"):
             env.pop(nama, None)
@@ -86,7 +86,7 @@ class UjiKendaliPekerjaan(Shell):
         program = PROGRAM_SH
         # Under sh -c the shell sees sh stop, and may take the terminal back
         # before the program has given its settings back.
-        di_bawah_sh = f"sh -c '{program}; echo persegi=$?'"
+        di_bawah_sh = "sh -c " + shlex.quote(f"{program}; echo persegi=$?")
         # After bg the program leaves the terminal and the screen to the
         # shell, also where it could change them unstopped, and stops again.
         # The echoed line holds "$((1+1))", only the shell's answer "lagi 2".

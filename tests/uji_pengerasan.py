@@ -20,6 +20,11 @@ GAGAL_PELINDUNG = re.compile(r"_*_stack_chk_fail(_local)?")
 MULAI = re.compile(r"_*(_start|mainCRTStartup)")
 # What is built from this tree, not taken from a library.
 MILIK_SENDIRI = re.compile(r"persegi\.dir/|libpersegi_inti\.a\(")
+# Link-time optimisation compiles the tree's objects again, into objects of
+# its own that the map names (GCC's ltrans, LLVM's through the gold plugin).
+# Nothing else in this link is built for it: the run time's objects and
+# libraries are plain code.
+LTO = re.compile(r"\.ltrans\d*\.ltrans\.o$|/lto-llvm-[^/]*\.o$")
 
 
 def baca_peta():
@@ -28,6 +33,8 @@ def baca_peta():
     with open(PETA, encoding="utf-8", errors="replace") as berkas:
         teks = berkas.read()
     _, _, peta = teks.partition("\nLinker script and memory map\n")
+    # Only where the tree's own objects went into the link.
+    milik_dimuat = any(MILIK_SENDIRI.search(baris) for baris in re.findall(r"^LOAD (.*)$", peta, re.MULTILINE))
     bagian = None
     for baris in peta.splitlines():
         cocok = re.match(r"^ (\.\S+)(.*)$", baris)
@@ -36,7 +43,8 @@ def baca_peta():
         masukan = re.match(r"^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$", baris)
         if masukan:
             awal, ukuran, asal = int(masukan.group(1), 16), int(masukan.group(2), 16), masukan.group(3)
-            if bagian and bagian.startswith(".text") and ukuran and MILIK_SENDIRI.search(asal):
+            if bagian and bagian.startswith(".text") and ukuran and \
+                    (MILIK_SENDIRI.search(asal) or milik_dimuat and LTO.search(asal)):
                 milik.append((awal, awal + ukuran))
             continue
         nama = re.match(r"^\s+0x([0-9a-f]+)\s+(\S+)$", baris)
@@ -61,18 +69,25 @@ def mulai_dan_thumb():
     return (mulai & ~1 if thumb else mulai), thumb
 
 
+def slot_got(nama, jenis):
+    """The GOT slots the loader fills with a routine `nama` matches, by the
+    kind of their relocation: JUMP_SLOT for a PLT entry, GLOB_DAT for a
+    call through the slot itself (-fno-plt, Arch's default)."""
+    # A program with no dynamic relocations (a PE, a static ELF) has no such
+    # slots, and objdump -R refuses it.
+    relokasi = subprocess.run([OBJDUMP, "-R", PROGRAM], capture_output=True, text=True, check=False,
+                              timeout=300).stdout
+    return {int(alamat, 16) for alamat, simbol in
+            re.findall(rf"^([0-9a-f]+) R_\w+_{jenis}\s+(\S+)$", relokasi, re.MULTILINE)
+            if nama.fullmatch(simbol.split("@")[0])}
+
+
 def plt_lewat_got(nama):
     """The PLT entries that jump through the GOT slot of a routine `nama`
     matches, found by the slot each loads (arm64's adrp and ldr): where
     branch protection makes an entry 24 bytes, not 16, objdump's own @plt
     names drift from the entries they name."""
-    # A program with no dynamic relocations (a PE, a static ELF) has no such
-    # entries, and objdump -R refuses it.
-    relokasi = subprocess.run([OBJDUMP, "-R", PROGRAM], capture_output=True, text=True, check=False,
-                              timeout=300).stdout
-    slot = {int(alamat, 16) for alamat, simbol in
-            re.findall(r"^([0-9a-f]+) R_\w+_JUMP_SLOT\s+(\S+)$", relokasi, re.MULTILINE)
-            if nama.fullmatch(simbol.split("@")[0])}
+    slot = slot_got(nama, "JUMP_SLOT")
     if not slot:
         return set()
     entri, mulai, halaman = set(), None, None
@@ -100,6 +115,7 @@ class Pengerasan(unittest.TestCase):
         plt = re.findall(r"^([0-9a-f]+) <(\S+)@plt>:$", objdump("-d"), re.MULTILINE)
         cls.gagal |= {int(alamat, 16) for alamat, nama in plt if GAGAL_PELINDUNG.fullmatch(nama)}
         cls.gagal |= plt_lewat_got(GAGAL_PELINDUNG)
+        cls.got = slot_got(GAGAL_PELINDUNG, "GLOB_DAT")
 
     def test_peta_dari_link_program_ini(self):
         """A map of another link would point anywhere: its code section and
@@ -118,7 +134,7 @@ class Pengerasan(unittest.TestCase):
         self.assertTrue(self.milik, "no code of persegi's own in the map")
 
     def test_pelindung_stack(self):
-        self.assertTrue(self.gagal, "the stack protector's failure routine is not linked")
+        self.assertTrue(self.gagal or self.got, "the stack protector's failure routine is not linked")
         dipanggil = 0
         mode = ["-M", "force-thumb"] if mulai_dan_thumb()[1] else []
         for awal, akhir in self.milik:
@@ -126,6 +142,9 @@ class Pengerasan(unittest.TestCase):
                            f"--stop-address=0x{akhir:x}")
             for tujuan in re.findall(r"^\s*[0-9a-f]+:\s+\S+\s+(?:0x)?([0-9a-f]+)\b", kode, re.MULTILINE):
                 dipanggil += int(tujuan, 16) in self.gagal
+            # x86-64's call through a slot, whose address objdump notes.
+            for slot in re.findall(r"^\s*[0-9a-f]+:\s+call\w*\s+\*\S+\s+# ([0-9a-f]+)\b", kode, re.MULTILINE):
+                dipanggil += int(slot, 16) in self.got
         self.assertGreater(dipanggil, 0, "no function of persegi's own checks its stack guard")
 
 

@@ -19,6 +19,7 @@ Usage: uji_sela.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
 names the library.
 """
 import os
+import shlex
 import signal
 import subprocess
 import unittest
@@ -334,7 +335,7 @@ class UjiSelaShell(Shell):
         k = Kait("ppoll:4")
         self.addCleanup(k.tutup)
         t = self.mulai_shell(BASH_READLINE, pass_fds=k.pass_fds)
-        t.ketik(f"sh -c '{k.awalan()} {PROGRAM_SH}; echo persegi=$?'\r".encode())
+        t.ketik(f"sh -c {shlex.quote(f'{k.awalan()} {PROGRAM_SH}; echo persegi=$?')}\r".encode())
         t.jawab_sampai_jeda()
         t.ketik(b"x")
         k.tunggu("ppoll:4", t.layar)

@@ -5,8 +5,9 @@
 # compiler), apt installs the Build-Depends into it, and dpkg-buildpackage
 # builds there without network, in a clean environment, as root of a user
 # namespace (unshare: no real root needed). Then the .buildinfo must list
-# the packages the chroot had, at their versions, and CMake's cache must
-# name no file outside them (tools/buildinfo_cocok.py). The chroot is gone
+# the packages the chroot had, at their versions, CMake's cache must name
+# no file outside them (tools/buildinfo_cocok.py), and the suite, where it
+# ran, must have skipped nothing (tools/dilewati.py). The chroot is gone
 # afterwards; the files dpkg-buildpackage leaves beside the tree are
 # copied to OUT.
 #
@@ -17,7 +18,9 @@
 #   TREE          the unpacked source, its orig tarball beside it
 #   OPTION        more options for dpkg-buildpackage, e.g. -b or -B
 # DEB_BUILD_OPTIONS passes into the build (nocheck, to build without the
-# suite); parallel= is this machine's processor count.
+# suite); parallel= is this machine's processor count. So does DEB_VENDOR,
+# to build as another vendor's build daemons would (Ubuntu): dpkg takes its
+# flags only from a vendor named in /etc/dpkg/origins, made if missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -72,6 +75,7 @@ fi
 # words without spaces.
 export PERSEGI_NAMA=$nama PERSEGI_OPSI_APT="${opsi_apt[*]}" PERSEGI_OPSI="${opsi_dpkg[*]} $*"
 export PERSEGI_OPSI_BANGUN="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" PERSEGI_PERIKSA=$PWD/tools/buildinfo_cocok.py
+export PERSEGI_DILEWATI=$PWD/tools/dilewati.py PERSEGI_VENDOR=${DEB_VENDOR:-}
 mkdir -p "$keluar"
 mulai=$SECONDS
 # shellcheck disable=SC2016 # each hook's $ is for its own sh
@@ -79,11 +83,15 @@ mmdebstrap --quiet --mode=unshare --variant=buildd --architectures="$arsitektur_
     "${apt_opsi[@]}" "$suite" /dev/null "deb $cermin $suite main" \
     --customize-hook='mkdir "$1/build"' \
     --customize-hook="copy-in $pohon $orig /build" \
+    --customize-hook='if [ -n "$PERSEGI_VENDOR" ] && [ ! -e "$1/etc/dpkg/origins/$PERSEGI_VENDOR" ]; then
+        printf "Vendor: %s\nParent: Debian\n" "$PERSEGI_VENDOR" >"$1/etc/dpkg/origins/$PERSEGI_VENDOR"; fi' \
     --customize-hook='chroot "$1" apt-get build-dep -q -y --no-install-recommends $PERSEGI_OPSI_APT "/build/$PERSEGI_NAMA" >/dev/null' \
     --customize-hook='unshare --net chroot "$1" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent \
-        LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="$PERSEGI_OPSI_BANGUN" \
+        LC_ALL=C.UTF-8 TZ=UTC DEB_BUILD_OPTIONS="$PERSEGI_OPSI_BANGUN" ${PERSEGI_VENDOR:+DEB_VENDOR=$PERSEGI_VENDOR} \
         sh -c "cd /build/$PERSEGI_NAMA && exec dpkg-buildpackage --no-sign $PERSEGI_OPSI"' \
     --customize-hook='python3 "$PERSEGI_PERIKSA" "$1" /build "$1"/build/*.buildinfo "$1/build/$PERSEGI_NAMA"/obj-*/CMakeCache.txt' \
+    --customize-hook='for log in "$1/build/$PERSEGI_NAMA"/obj-*/Testing/Temporary/LastTest.log; do
+        if [ -e "$log" ]; then python3 "$PERSEGI_DILEWATI" "$log"; fi; done' \
     --customize-hook='cd "$1/build" && mkdir hasil && mv *.deb *.buildinfo *.changes hasil/ &&
         for f in *.dsc *.debian.tar.*; do if [ -e "$f" ]; then mv "$f" hasil/; fi; done' \
     --customize-hook="sync-out /build/hasil $keluar"

@@ -69,7 +69,7 @@ done
 
 # The Windows ZIP, from the same tree.
 windows=$PWD/$kerja/windows
-(cd "$sumber" && cmake --preset windows -B "$windows" -DPERSEGI_UJI=OFF >/dev/null &&
+(cd "$sumber" && cmake --preset windows -B "$windows" -DBUILD_TESTING=OFF >/dev/null &&
     cmake --build "$windows" -j "$(nproc)" >/dev/null)
 (cd "$windows" && cpack -G ZIP >/dev/null)
 zip=persegi-$hulu-win32.zip
