@@ -79,7 +79,7 @@ void masukan_teks::kenali_tanda()
         // from here.
         std::size_t n = 0;
         while (n < t.bita.size() && sifat::eq_int_type(intip(), sifat::to_int_type(t.bita[n]))) {
-            isi.at(n) = t.bita[n];
+            isi[n] = t.bita[n];
             ambil();
             ++n;
         }
@@ -112,7 +112,7 @@ void masukan_teks::kenali_tanpa_tanda()
         if (sifat::eq_int_type(c, sifat::eof()) || (nul ? c != 0 : (c == 0 || c >= ascii_akhir))) {
             break;
         }
-        isi.at(n++) = sifat::to_char_type(ambil());
+        isi[n++] = sifat::to_char_type(ambil());
     }
     if (n < dua_unit) {
         setg(isi.data(), isi.data(), isi.data() + n);
@@ -121,8 +121,8 @@ void masukan_teks::kenali_tanpa_tanda()
     // The first character given now, the second a unit read ahead.
     jenis               = le ? bentuk::utf16le : bentuk::utf16be;
     const std::size_t i = le ? 0 : 1;
-    tertunda            = sifat::to_int_type(isi.at(i + 2));
-    isi[0]              = isi.at(i);
+    tertunda            = sifat::to_int_type(isi[i + 2]);
+    isi[0]              = isi[i];
     lebar               = 2;
     awal_kini           = 0;
     setg(isi.data(), isi.data(), isi.data() + 1);
@@ -172,7 +172,7 @@ void masukan_teks::tulis_utf8(char32_t karakter, std::ptrdiff_t awal)
         tulis[i] = static_cast<char>(static_cast<unsigned char>(tanda_lanjutan | (karakter & enam_bit)));
         karakter >>= bit_lanjutan;
     }
-    tulis[0]  = static_cast<char>(static_cast<unsigned char>(tanda_awal.at(n) | karakter));
+    tulis[0]  = static_cast<char>(static_cast<unsigned char>(tanda_awal[n] | karakter));
     awal_kini = awal;
     setg(isi.data(), tulis, tulis + n + 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "penyangga_baca.h"
+
 #include <array>
 #include <cstddef>
 #include <streambuf>
@@ -13,7 +15,7 @@
 // source's, so a file can be left just past the text that was read. The
 // last character read can be put back, and the end of the input, once
 // seen, stays: a terminal's Ctrl-D comes once.
-class masukan_teks : public std::streambuf {
+class masukan_teks : public penyangga_baca {
 public:
     explicit masukan_teks(std::streambuf& asal) : sumber(asal) {}
 
