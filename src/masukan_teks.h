@@ -33,6 +33,7 @@ private:
     int_type intip();
     int_type ambil();
     int_type baca_unit(int& dibaca);
+    bool baca_karakter(char32_t& karakter, int& dibaca);
     std::ptrdiff_t simpan_yang_lalu();
     void tulis_utf8(char32_t karakter, std::ptrdiff_t awal);
 

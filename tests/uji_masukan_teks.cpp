@@ -90,8 +90,8 @@ struct kasus_utf16 {
 
 std::vector<kasus_utf16> semua_kasus()
 {
-    const char16_t tepi[] = {u'5', 0x0000, 0x007F, 0x0080, 0x07FF, 0x0800, 0xFFFD, 0xFFFF,
-                             0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xD83D, 0xDE00};
+    const char16_t tepi[] = {u'5',   0x0000, 0x007F, 0x0080, 0x07FF, 0x0800, 0xFFFD,
+                             0xFFFF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xD83D, 0xDE00};
     std::vector<kasus_utf16> semua;
     for (const bool le : {true, false}) {
         const std::string awalan[] = {le ? "\xFF\xFE" : "\xFE\xFF", unit16(u'1', le) + unit16(u'2', le)};
@@ -184,8 +184,8 @@ TEST(masukan_teks, utf16_seperti_pengurai_sendiri)
 {
     for (const kasus_utf16& k : semua_kasus()) {
         SCOPED_TRACE(testing::PrintToString(k.isi));
-        const teks_harapan h = harapan_utf16(k);
-        const std::string& harapan = h.isi;
+        const teks_harapan h                     = harapan_utf16(k);
+        const std::string& harapan               = h.isi;
         const std::vector<std::streamoff>& letak = h.letak;
         for (const karakter& c : urai_utf16(k.isi, k.mulai, k.le)) {
             ASSERT_LE(c.kode, 0x10FFFFU);
@@ -289,8 +289,16 @@ TEST(masukan_teks, akhir_masukan_tetap)
         {{"5", "", "\n"}, 2},
         {{" ", "", "7\n"}, 2},
         {{"\xFF\xFE", "", "7\0"}, 2},
-        {{std::string("\xFF\xFE" "5\0", 4), "", "7\0"}, 2},
-        {{std::string("1\0" "2\0", 4), "", "3\0"}, 2},
+        {{std::string("\xFF\xFE"
+                      "5\0",
+                      4),
+          "", "7\0"},
+         2},
+        {{std::string("1\0"
+                      "2\0",
+                      4),
+          "", "3\0"},
+         2},
     };
     for (const auto& [bagian, sampai] : tabel) {
         SCOPED_TRACE(testing::PrintToString(bagian));
