@@ -34,6 +34,25 @@ struct terurai {
     std::vector<std::size_t> akhir;
 };
 
+// Without a mark, two characters of ASCII other than NUL, each beside a
+// NUL (at odd bytes for little-endian, `nul` 1), are UTF-16 in that byte
+// order, from the first byte.
+bool utf16_tanpa_tanda(std::string_view masukan, std::size_t nul)
+{
+    constexpr std::size_t dua_unit = 4;
+    constexpr int ascii            = 0x80;
+    if (masukan.size() < dua_unit) {
+        return false;
+    }
+    for (std::size_t i = 0; i < dua_unit; ++i) {
+        const auto c = static_cast<unsigned char>(masukan[i]);
+        if ((i % 2 == nul) ? c != 0 : (c == 0 || c >= ascii)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 terurai urai(std::string_view masukan)
 {
     constexpr int bit_bita         = 8;
@@ -48,22 +67,8 @@ terurai urai(std::string_view masukan)
         hasil_urai.isi += c;
         hasil_urai.akhir.push_back(akhir);
     };
-    // Without a mark, two characters of ASCII other than NUL, each beside
-    // a NUL, are UTF-16 in that byte order, from the first byte.
-    const auto ascii_dan_nul = [&masukan](std::size_t nul) {
-        if (masukan.size() < 2 * tanda_16) {
-            return false;
-        }
-        for (std::size_t i = 0; i < 2 * tanda_16; ++i) {
-            const auto c = static_cast<unsigned char>(masukan[i]);
-            if ((i % 2 == nul) ? c != 0 : (c == 0 || c >= ascii)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    const bool tanpa_tanda_le = ascii_dan_nul(1);
-    const bool tanpa_tanda_be = ascii_dan_nul(0);
+    const bool tanpa_tanda_le = utf16_tanpa_tanda(masukan, 1);
+    const bool tanpa_tanda_be = utf16_tanpa_tanda(masukan, 0);
     const bool le             = tanpa_tanda_le || masukan.starts_with("\xFF\xFE");
     if (!le && !tanpa_tanda_be && !masukan.starts_with("\xFE\xFF")) {
         const std::string_view tanda_8 = "\xEF\xBB\xBF";

@@ -24,16 +24,16 @@ masukan_berkas::pos_type masukan_berkas::seekoff(off_type jarak, std::ios_base::
 {
     // Only where reading stands is asked for.
     if (jarak != 0 || dari != std::ios_base::cur || (arah & std::ios_base::in) == 0) {
-        return pos_type(off_type(-1));
+        return {off_type(-1)};
     }
     const off_t letak = lseek(deskriptor, 0, SEEK_CUR);
-    return pos_type(letak < 0 ? off_type(-1) : letak - (egptr() - gptr()));
+    return {letak < 0 ? off_type(-1) : letak - (egptr() - gptr())};
 }
 
 masukan_berkas::pos_type masukan_berkas::seekpos(pos_type letak, std::ios_base::openmode arah)
 {
     if ((arah & std::ios_base::in) == 0 || lseek(deskriptor, off_t(letak), SEEK_SET) < 0) {
-        return pos_type(off_type(-1));
+        return {off_type(-1)};
     }
     setg(isi.data(), isi.data(), isi.data());
     return letak;

@@ -68,14 +68,11 @@ masukan_teks::int_type masukan_teks::underflow()
     }
     // Nothing is changed before a character has come, so that what was
     // read last can still be put back at the end of the input.
-    int dibaca        = 0;
-    char32_t karakter = 0;
-    if (!baca_karakter(karakter, dibaca)) {
+    const karakter_utf16 karakter = baca_karakter();
+    if (karakter.lebar == 0) {
         return sifat::eof();
     }
-    const std::ptrdiff_t awal = simpan_yang_lalu();
-    lebar                     = dibaca;
-    tulis_utf8(karakter, awal);
+    tulis_utf8(karakter);
     return sifat::to_int_type(*gptr());
 }
 

@@ -33,9 +33,14 @@ private:
     int_type intip();
     int_type ambil();
     int_type baca_unit(int& dibaca);
-    bool baca_karakter(char32_t& karakter, int& dibaca);
+    // A character of UTF-16 and the source's bytes it took, none at the end.
+    struct karakter_utf16 {
+        char32_t kode;
+        int lebar;
+    };
+    karakter_utf16 baca_karakter();
     std::ptrdiff_t simpan_yang_lalu();
-    void tulis_utf8(char32_t karakter, std::ptrdiff_t awal);
+    void tulis_utf8(karakter_utf16 karakter);
 
     std::streambuf& sumber;
     bentuk jenis = bentuk::belum_dilihat;

@@ -102,10 +102,7 @@ void masukan_teks::kenali_tanpa_tanda()
     jenis               = le ? bentuk::utf16le : bentuk::utf16be;
     const std::size_t i = le ? 0 : 1;
     tertunda            = sifat::to_int_type(isi[i + 2]);
-    isi[0]              = isi[i];
-    lebar               = 2;
-    awal_kini           = 0;
-    setg(isi.data(), isi.data(), isi.data() + 1);
+    tulis_utf8({static_cast<char32_t>(isi[i]), 2});
 }
 
 masukan_teks::int_type masukan_teks::baca_unit(int& dibaca)
@@ -129,40 +126,42 @@ masukan_teks::int_type masukan_teks::baca_unit(int& dibaca)
     return jenis == bentuk::utf16le ? (kedua << bit_bita | pertama) : (pertama << bit_bita | kedua);
 }
 
-// One character of UTF-16, and the source's bytes it took; false at the
-// end of the input.
-bool masukan_teks::baca_karakter(char32_t& karakter, int& dibaca)
+masukan_teks::karakter_utf16 masukan_teks::baca_karakter()
 {
-    const int_type unit = baca_unit(dibaca);
+    karakter_utf16 k{pengganti, 0};
+    const int_type unit = baca_unit(k.lebar);
     if (sifat::eq_int_type(unit, sifat::eof())) {
-        return false;
+        return k;
     }
-    karakter = pengganti;
     if (unit >= tinggi_awal && unit < rendah_awal) {
-        const int_type rendah = baca_unit(dibaca);
+        const int_type rendah = baca_unit(k.lebar);
         if (rendah >= rendah_awal && rendah <= rendah_akhir) {
-            karakter =
+            k.kode =
                 di_atas_bmp + (static_cast<char32_t>(unit - tinggi_awal) << bit_separuh) + static_cast<char32_t>(rendah - rendah_awal);
         } else if (!sifat::eq_int_type(rendah, sifat::eof()) && rendah != terpotong) {
             // A character of its own, read next.
             tertunda = rendah;
-            dibaca -= 2;
+            k.lebar -= 2;
         }
     } else if (unit != terpotong && (unit < rendah_awal || unit > rendah_akhir)) {
-        karakter = static_cast<char32_t>(unit);
+        k.kode = static_cast<char32_t>(unit);
     }
-    return true;
+    return k;
 }
 
-void masukan_teks::tulis_utf8(char32_t karakter, std::ptrdiff_t awal)
+// The character's UTF-8 behind what was read last, which is kept.
+void masukan_teks::tulis_utf8(karakter_utf16 karakter)
 {
-    char* const tulis   = isi.data() + awal;
-    const std::size_t n = karakter < batas_satu ? 0 : karakter < batas_dua ? 1 : karakter < batas_tiga ? 2 : 3;
+    const std::ptrdiff_t awal = simpan_yang_lalu();
+    lebar                     = karakter.lebar;
+    char32_t kode             = karakter.kode;
+    char* const tulis         = isi.data() + awal;
+    const std::size_t n       = kode < batas_satu ? 0 : kode < batas_dua ? 1 : kode < batas_tiga ? 2 : 3;
     for (std::size_t i = n; i > 0; --i) {
-        tulis[i] = static_cast<char>(static_cast<unsigned char>(tanda_lanjutan | (karakter & enam_bit)));
-        karakter >>= bit_lanjutan;
+        tulis[i] = static_cast<char>(static_cast<unsigned char>(tanda_lanjutan | (kode & enam_bit)));
+        kode >>= bit_lanjutan;
     }
-    tulis[0]  = static_cast<char>(static_cast<unsigned char>(tanda_awal[n] | karakter));
+    tulis[0]  = static_cast<char>(static_cast<unsigned char>(tanda_awal[n] | kode));
     awal_kini = awal;
     setg(isi.data(), tulis, tulis + n + 1);
 }

@@ -16,11 +16,11 @@ namespace {
 struct berkas {
     explicit berkas(const std::string& isi) : aliran(std::tmpfile())
     {
-        std::fputs(isi.c_str(), aliran);
-        std::fflush(aliran);
-        lseek(fileno(aliran), 0, SEEK_SET);
+        EXPECT_GE(std::fputs(isi.c_str(), aliran), 0);
+        EXPECT_EQ(std::fflush(aliran), 0);
+        EXPECT_EQ(lseek(fileno(aliran), 0, SEEK_SET), 0);
     }
-    ~berkas() { std::fclose(aliran); }
+    ~berkas() { EXPECT_EQ(std::fclose(aliran), 0); }
     berkas(const berkas&)            = delete;
     berkas& operator=(const berkas&) = delete;
     std::FILE* aliran;

@@ -15,7 +15,9 @@
 namespace {
 
 // The class against a decoder of our own, written otherwise: every
-// character and the source's byte where it ends.
+// character and the source's byte where it ends. Unicode's numbers are
+// spelled out, as its standard gives them.
+// NOLINTBEGIN(readability-magic-numbers)
 struct karakter {
     char32_t kode;
     std::size_t akhir;
@@ -65,6 +67,8 @@ std::string utf8(char32_t k)
     return {b(0xF0 + (k >> 18)), b(0x80 + ((k >> 12) & 0x3F)), b(0x80 + ((k >> 6) & 0x3F)), b(0x80 + (k & 0x3F))};
 }
 
+// NOLINTEND(readability-magic-numbers)
+
 struct masukan {
     explicit masukan(const std::string& isi) : sumber(isi) {}
     std::istringstream sumber;
@@ -90,6 +94,7 @@ struct kasus_utf16 {
 
 std::vector<kasus_utf16> semua_kasus()
 {
+    // NOLINTNEXTLINE(readability-magic-numbers): the edges, as Unicode numbers them
     const char16_t tepi[] = {u'5',   0x0000, 0x007F, 0x0080, 0x07FF, 0x0800, 0xFFFD,
                              0xFFFF, 0xD800, 0xDBFF, 0xDC00, 0xDFFF, 0xD83D, 0xDE00};
     std::vector<kasus_utf16> semua;
@@ -136,9 +141,10 @@ teks_harapan harapan_utf16(const kasus_utf16& k)
 // Bytes as they are, more than one of the class's pieces.
 kasus_utf16 kasus_bita()
 {
+    constexpr int panjang = 600;
     std::string isi;
-    for (int i = 0; i < 600; ++i) {
-        isi += static_cast<char>('0' + i % 10);
+    for (int i = 0; i < panjang; ++i) {
+        isi += static_cast<char>('0' + i % ('9' - '0' + 1));
     }
     return {isi, 0, true};
 }
@@ -211,15 +217,16 @@ std::vector<std::pair<kasus_utf16, teks_harapan>> kasus_sebagian()
     for (const bool le : {true, false}) {
         // A pair, a high half before a character, which is then a unit
         // read ahead, é, and the input cut inside a unit.
+        // NOLINTNEXTLINE(readability-magic-numbers): as Unicode numbers them
         const char16_t unit[] = {u'5', 0xD83D, 0xDE00, 0xD800, u'7', 0x00E9, 0x0800, u'8'};
         std::string isi;
         for (const char16_t u : unit) {
             isi += unit16(u, le);
         }
-        for (const kasus_utf16& k : {kasus_utf16{(le ? "\xFF\xFE" : "\xFE\xFF") + isi + "x", 2, le},
-                                     kasus_utf16{unit16(u'1', le) + unit16(u'2', le) + isi, 0, le}}) {
-            semua.emplace_back(k, harapan_utf16(k));
-        }
+        const kasus_utf16 bertanda{(le ? "\xFF\xFE" : "\xFE\xFF") + isi + "x", 2, le};
+        const kasus_utf16 tanpa_tanda{unit16(u'1', le) + unit16(u'2', le) + isi, 0, le};
+        semua.emplace_back(bertanda, harapan_utf16(bertanda));
+        semua.emplace_back(tanpa_tanda, harapan_utf16(tanpa_tanda));
     }
     return semua;
 }
@@ -284,31 +291,37 @@ TEST(masukan_teks, akhir_masukan_tetap)
 {
     // Once the end has come, the next read does not wait for more: one
     // Ctrl-D ends the input, also behind a mark, and after text.
-    const std::pair<std::vector<std::string>, std::size_t> tabel[] = {
-        {{"", "7\n"}, 1},
-        {{"5", "", "\n"}, 2},
-        {{" ", "", "7\n"}, 2},
-        {{"\xFF\xFE", "", "7\0"}, 2},
-        {{std::string("\xFF\xFE"
-                      "5\0",
-                      4),
-          "", "7\0"},
+    using namespace std::string_literals;
+    struct kasus {
+        std::vector<std::string> bagian;
+        std::string teks;
+        std::size_t dibaca;
+    };
+    const kasus tabel[] = {
+        {{"", "7\n"}, "", 1},
+        {{"5", "", "\n"}, "5", 2},
+        {{" ", "", "7\n"}, " ", 2},
+        {{"\xFF\xFE", "", "7\0"s}, "", 2},
+        {{"\xFF\xFE"
+          "5\0"s,
+          "", "7\0"s},
+         "5",
          2},
-        {{std::string("1\0"
-                      "2\0",
-                      4),
-          "", "3\0"},
+        {{"1\0"
+          "2\0"s,
+          "", "3\0"s},
+         "12",
          2},
     };
-    for (const auto& [bagian, sampai] : tabel) {
-        SCOPED_TRACE(testing::PrintToString(bagian));
-        masukan_terminal terminal(bagian);
+    for (const auto& k : tabel) {
+        SCOPED_TRACE(testing::PrintToString(k.bagian));
+        masukan_terminal terminal(k.bagian);
         masukan_teks teks(terminal);
         std::istream masuk(&teks);
-        std::string isi(std::istreambuf_iterator<char>(masuk), {});
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(masuk), {}), k.teks);
         masuk.clear();
         EXPECT_EQ(masuk.get(), std::istream::traits_type::eof());
-        EXPECT_EQ(terminal.dibaca, sampai);
+        EXPECT_EQ(terminal.dibaca, k.dibaca);
     }
     // A seek starts over: the end is the source's again.
     masukan m("5");
