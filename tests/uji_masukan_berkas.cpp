@@ -43,6 +43,7 @@ TEST(masukan_berkas, letak_berkas_kurang_yang_ditahan)
     EXPECT_FALSE(masuk.bad());
 }
 
+#ifndef _WIN32
 TEST(masukan_berkas, pipa_tanpa_letak)
 {
     int pipa[2];
@@ -58,7 +59,6 @@ TEST(masukan_berkas, pipa_tanpa_letak)
     close(pipa[0]);
 }
 
-#ifndef _WIN32
 TEST(masukan_berkas, gagal_membaca_bukan_akhir)
 {
     // A directory cannot be read: the stream goes bad, errno says why, and
