@@ -24,11 +24,10 @@ masukan_teks::int_type masukan_teks::intip()
 
 masukan_teks::int_type masukan_teks::ambil()
 {
-    if (habis) {
-        return sifat::eof();
+    const int_type c = intip();
+    if (!habis) {
+        sumber.sbumpc();
     }
-    const int_type c = sumber.sbumpc();
-    habis            = sifat::eq_int_type(c, sifat::eof());
     return c;
 }
 
