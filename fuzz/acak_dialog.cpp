@@ -26,12 +26,32 @@ enum class ramalan { sisi, kosong, tidak_valid, rentang };
 
 // The text as the dialogue should see it, one byte for each character,
 // and where in the input each character ends. Without a byte order mark
-// the bytes are the text; behind UTF-16's, a character outside ASCII, or a
-// broken one, is any byte that is no digit, sign, mark or blank.
+// the bytes are the text, unless they begin as UTF-16 does; in UTF-16, a
+// character outside ASCII, or a broken one, is any byte that is no digit,
+// sign, mark or blank.
 struct terurai {
     std::string isi;
     std::vector<std::size_t> akhir;
 };
+
+// Without a mark, two characters of ASCII other than NUL, each beside a
+// NUL (at odd bytes for little-endian, `nul` 1), are UTF-16 in that byte
+// order, from the first byte.
+bool utf16_tanpa_tanda(std::string_view masukan, std::size_t nul)
+{
+    constexpr std::size_t dua_unit = 4;
+    constexpr int ascii            = 0x80;
+    if (masukan.size() < dua_unit) {
+        return false;
+    }
+    for (std::size_t i = 0; i < dua_unit; ++i) {
+        const auto c = static_cast<unsigned char>(masukan[i]);
+        if ((i % 2 == nul) ? c != 0 : (c == 0 || c >= ascii)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 terurai urai(std::string_view masukan)
 {
@@ -47,8 +67,10 @@ terurai urai(std::string_view masukan)
         hasil_urai.isi += c;
         hasil_urai.akhir.push_back(akhir);
     };
-    const bool le = masukan.starts_with("\xFF\xFE");
-    if (!le && !masukan.starts_with("\xFE\xFF")) {
+    const bool tanpa_tanda_le = utf16_tanpa_tanda(masukan, 1);
+    const bool tanpa_tanda_be = utf16_tanpa_tanda(masukan, 0);
+    const bool le             = tanpa_tanda_le || masukan.starts_with("\xFF\xFE");
+    if (!le && !tanpa_tanda_be && !masukan.starts_with("\xFE\xFF")) {
         const std::string_view tanda_8 = "\xEF\xBB\xBF";
         const std::size_t awal         = masukan.starts_with(tanda_8) ? tanda_8.size() : 0;
         for (std::size_t i = awal; i < masukan.size(); ++i) {
@@ -63,7 +85,7 @@ terurai urai(std::string_view masukan)
     };
     const auto tinggi = [&](int u) { return u >= tinggi_awal && u < rendah_awal; };
     const auto rendah = [&](int u) { return u >= rendah_awal && u <= rendah_akhir; };
-    std::size_t i     = tanda_16;
+    std::size_t i     = tanpa_tanda_le || tanpa_tanda_be ? 0 : tanda_16;
     while (i + 1 < masukan.size()) {
         const int u = unit(i);
         i += 2;

@@ -6,6 +6,7 @@
 
 #include <iostream>
 #include <limits>
+#include <streambuf>
 
 // No command processor here runs PAUSE, and system() would run whatever
 // program of that name comes first on the search path: pause ourselves.
@@ -28,9 +29,11 @@ void jeda(std::istream& masuk)
 void kembalikan_sisa(std::istream& masuk)
 {
     // What was read ahead goes back to the file; a pipe cannot take it back.
+    // Straight to the buffer, as tellg and seekg do after clear().
     masuk.clear();
-    const auto letak = masuk.tellg();
-    if (letak != std::istream::pos_type(-1)) {
-        masuk.seekg(letak);
+    std::streambuf& sumber = *masuk.rdbuf();
+    const auto letak       = sumber.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (letak != std::streambuf::pos_type(-1)) {
+        sumber.pubseekpos(letak, std::ios_base::in);
     }
 }

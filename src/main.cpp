@@ -1,30 +1,34 @@
 #include "dialog.h"
 #include "jeda.h"
 #include "judul.h"
+#include "masukan_berkas.h"
 #include "masukan_teks.h"
 #include "teks.h"
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
-#include <istream>
+#include <streambuf>
 
 int main()
 {
-    // Off stdio, the streams use the descriptors themselves, and a read that
-    // fails marks the input bad instead of passing for the end of input.
-    std::ios_base::sync_with_stdio(false);
     beri_judul();
-    masukan_teks teks_masuk(*std::cin.rdbuf());
-    std::istream masuk(&teks_masuk);
-    const int status = jalankan_dialog(masuk, std::cout, std::cerr);
+    // Standard input off stdio, so that a read that fails marks the input
+    // bad instead of passing for the end of input; std::cin itself reads
+    // it through the text layer, as a stream of its own would cost a
+    // locale and its facets at every start.
+    masukan_berkas berkas_masuk(0);
+    masukan_teks teks_masuk(berkas_masuk);
+    std::streambuf* const asal = std::cin.rdbuf(&teks_masuk);
+    const int status           = jalankan_dialog(std::cin, std::cout, std::cerr);
     if (std::cout) {
-        jeda(masuk); // nothing to hold the console open for otherwise
+        jeda(std::cin); // nothing to hold the console open for otherwise
     }
     // A lost write must not end in success (coreutils' close_stdout does the same).
     const bool tertulis = static_cast<bool>(std::cout.flush());
     const int sebab     = errno;
-    kembalikan_sisa(masuk);
+    kembalikan_sisa(std::cin);
+    std::cin.rdbuf(asal);
     if (!tertulis) {
         std::cerr << teks::pesan_gagal_tulis << std::strerror(sebab) << std::endl;
         return 1;

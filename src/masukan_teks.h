@@ -1,16 +1,21 @@
 #pragma once
 
+#include "penyangga_baca.h"
+
 #include <array>
 #include <cstddef>
 #include <streambuf>
 
 // Standard input as the text Windows' own tools save: a UTF-8 byte order
 // mark is dropped, and UTF-16 of either byte order, known by its mark,
-// is read as the UTF-8 of its characters (U+FFFD for a broken one). No
-// other encoding is guessed: without a mark every byte passes as it is.
-// Positions are the source's, so a file can be left just past the text
-// that was read.
-class masukan_teks : public std::streambuf {
+// is read as the UTF-8 of its characters (U+FFFD for a broken one). Where
+// an earlier run left off inside UTF-16 text there is no mark, but its
+// first two characters, ASCII beside a NUL each, tell it. No other
+// encoding is guessed: every other byte passes as it is. Positions are the
+// source's, so a file can be left just past the text that was read. The
+// last character read can be put back, and the end of the input, once
+// seen, stays: a terminal's Ctrl-D comes once.
+class masukan_teks : public penyangga_baca {
 public:
     explicit masukan_teks(std::streambuf& asal) : sumber(asal) {}
 
@@ -24,15 +29,32 @@ protected:
 
 private:
     void kenali_tanda();
-    int_type baca_unit();
-    void tulis_utf8(char32_t karakter);
+    void kenali_tanpa_tanda();
+    int_type intip();
+    int_type ambil();
+    int_type baca_unit(int& dibaca);
+    // A character of UTF-16 and the source's bytes it took, none at the end.
+    struct karakter_utf16 {
+        char32_t kode;
+        int lebar;
+    };
+    karakter_utf16 baca_karakter();
+    std::ptrdiff_t simpan_yang_lalu();
+    void tulis_utf8(karakter_utf16 karakter);
 
     std::streambuf& sumber;
     bentuk jenis = bentuk::belum_dilihat;
-    // Bytes as they are, or one character's UTF-8.
-    static constexpr std::size_t muat = 256;
+    bool habis   = false;
+    // What was read last, kept for a putback, then bytes as they are, or
+    // one character's UTF-8.
+    static constexpr std::size_t muat        = 256;
+    static constexpr std::ptrdiff_t simpanan = 4;
     std::array<char, muat> isi{};
-    // The source's bytes behind what `isi` holds, and a unit read ahead.
-    int lebar         = 0;
-    int_type tertunda = traits_type::eof();
+    // UTF-16: where in `isi` the character being read begins, the source's
+    // bytes behind it and behind the one kept before it, and a unit read
+    // ahead.
+    std::ptrdiff_t awal_kini = 0;
+    int lebar                = 0;
+    int lebar_lalu           = 0;
+    int_type tertunda        = traits_type::eof();
 };

@@ -23,7 +23,7 @@ import time
 import unittest
 
 import terminal_semu
-from terminal_semu import JEDA, PROGRAM, PS1, SATU_TOMBOL, ShellKecil, Terminal, cpu_selama_menunggu
+from terminal_semu import JEDA, PROGRAM, PROMPT, PS1, SATU_TOMBOL, ShellKecil, Terminal, cpu_selama_menunggu
 
 # bash gives itself its own terminal settings back when a job stops, dash
 # does not: only under dash does the stopped program's terminal show.
@@ -135,6 +135,32 @@ class UjiKendaliPekerjaan(Shell):
                     t.ketik(b"x")
                 t.tunggu(PS1, lagi)
                 self.assertEqual(t.layar[lagi:], b"\r\n" + ekor + PS1)  # one key ended it, unechoed
+                self.assertEqual(self.status_terakhir(t), b"0")
+                self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+
+    def test_ctrl_z_di_prompt_lalu_fg(self):
+        # Stopped while it waits for the side, the program reads on after
+        # fg: the side typed then is its answer.
+        for nama, shell in (("bash", BASH), ("dash", DASH)):
+            with self.subTest(nama):
+                t = self.mulai_shell(shell)
+                t.ketik(PROGRAM_SH.encode() + b"\r")
+                t.tunggu(PROMPT)
+                semula = t.pengaturan()
+                pid = next(iter(t.ujung()))
+                t.tunggu_baca(pid)
+                t.ketik(b"\x1a")
+                t.tunggu(PS1, t.tunggu(b"Stopped"))
+                self.tunggu_shell_tahu_berhenti(t)
+                sejak = len(t.layar)
+                t.ketik(b"fg\r")
+                t.tunggu_baca(pid)
+                t.ketik(b"5\r")
+                t.tunggu(JEDA, sejak)
+                self.assertIn(b"Luas            = 25\r\n", t.layar[sejak:])
+                t.tunggu_mode()
+                t.ketik(b"x")
+                t.tunggu(PS1, t.tunggu(JEDA, sejak))
                 self.assertEqual(self.status_terakhir(t), b"0")
                 self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
 

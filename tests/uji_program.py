@@ -183,7 +183,12 @@ class Program(unittest.TestCase):
                  ("UTF-16LE, then cat", 1, "\ufeff5 x\r\nsisa\r\n".encode("utf-16-le"),
                   hasil_untuk(5, 20, 25) + "sisa\r\n".encode("utf-16-le")),
                  ("UTF-16BE, then cat", 1, "\ufeff-3\nsisa\n".encode("utf-16-be"),
-                  hasil_untuk(-3, -12, 9) + "sisa\n".encode("utf-16-be"))]
+                  hasil_untuk(-3, -12, 9) + "sisa\n".encode("utf-16-be")),
+                 # The mark only before the first run's line.
+                 ("UTF-16LE, three runs", 3, "\ufeff5\r\n12\r\n-3\r\n".encode("utf-16-le"),
+                  hasil_untuk(5, 20, 25) + hasil_untuk(12, 48, 144) + hasil_untuk(-3, -12, 9)),
+                 ("UTF-16BE, three runs", 3, "\ufeff5\r\n12\r\n-3\r\n".encode("utf-16-be"),
+                  hasil_untuk(5, 20, 25) + hasil_untuk(12, 48, 144) + hasil_untuk(-3, -12, 9))]
         for nama, kali, masukan, keluaran in tabel:
             with self.subTest(nama), tempfile.TemporaryFile() as berkas:
                 berkas.write(masukan)

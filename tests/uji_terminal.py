@@ -13,6 +13,8 @@ tmux starts it), and on a pipe.
 
 Usage: uji_terminal.py PROGRAM [unittest's arguments]
 """
+import os
+import select
 import signal
 import subprocess
 import tempfile
@@ -54,6 +56,47 @@ class UjiTerminal(unittest.TestCase):
         t.ketik(b"x")  # one key, no Enter
         self.selesai_dengan_terminal_semula(t)
         self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)  # the key is not echoed
+
+    def test_di_prompt_sisi(self):
+        # The side's line as a terminal in line mode gives it: one Ctrl-D
+        # ends the input, as for cat, and a line not ended takes two; the
+        # terminal's own editing and lines pasted at once. Between the
+        # pieces typed, the program has read all and waits for more.
+        def sesudah(teks):
+            return teks.replace(b"\n", b"\r\n")
+
+        lima = sesudah(transkrip.transkrip(5, 20, 25)[len(PROMPT):]).removesuffix(b"\r\n")
+        kosong = b"\r\n" + sesudah(transkrip.KOSONG.encode()) + JEDA
+        tabel = [("Ctrl-D once", [b"\x04"], b"", kosong, 1),
+                 ("Ctrl-D after an empty line", [b"\r", b"\x04"], b"\r\n", kosong, 1),
+                 ("a side, then Ctrl-D twice", [b"5\x04", b"\x04"], b"5", lima, 0),
+                 ("blanks, then Ctrl-D twice", [b"  \x04", b"\x04"], b"  ", kosong, 1),
+                 ("Backspace", [b"9\x7f5\r"], b"9\b \b5\r\n", lima, 0),
+                 ("Ctrl-U", [b"123\x155\r"], b"123" + b"\b \b" * 3 + b"5\r\n", lima, 0),
+                 ("lines pasted, empty ones first", [b"\r\r5\r7\r"], b"\r\n\r\n5\r\n7\r\n", lima, 0),
+                 ("Ctrl-C", [b"\x03"], b"^C", b"", -signal.SIGINT)]
+        for nama, potongan, gema, layar, status in tabel:
+            with self.subTest(nama):
+                t = Terminal()
+                self.addCleanup(t.tutup)
+                t.tunggu(PROMPT)
+                semula = t.pengaturan()
+                for i, tombol in enumerate(potongan):
+                    if i:
+                        t.tunggu_baca()
+                        t.tunggu(PROMPT + gema)
+                        while select.select([t.induk], [], [], 0)[0]:
+                            t.layar += os.read(t.induk, 4096)
+                        self.assertEqual(t.layar, PROMPT + gema, "answered before the input ended")
+                    t.ketik(tombol)
+                if status >= 0:
+                    t.tunggu(PROMPT + gema + layar)
+                    t.tunggu_mode()
+                    t.ketik(b"x")
+                self.assertEqual(t.selesai(), status)
+                self.assertEqual(t.layar, PROMPT + gema + layar + (b"\r\n" if status >= 0 else b""))
+                self.assertEqual(t.pengaturan(), semula)
+                self.assertEqual(t.belum_dibaca(), 0, "what is left for the shell")
 
     def test_satu_tombol_utuh(self):
         # What one press sends, as a terminal sends it: all at once, or a
