@@ -44,9 +44,10 @@ bool terminal_ambil_kembali()
     if (tcgetattr(STDIN_FILENO, &kini) != 0 || (milik && sama(kini, terpasang))) {
         return false; // gone, or still ours
     }
-    if (!milik) {
+    if (!milik && !sama(kini, terpasang)) {
         // Given back at a stop: what the shell gives us now is what to give
-        // back at the end.
+        // back at the end, but never our own one-key mode, which a shell
+        // saved when the job's other process stopped before we gave back.
         semula = kini;
     }
     // Nothing dropped: a key sent right behind fg's line is the key.
