@@ -24,6 +24,11 @@ bool terminal_simpan()
     return isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &semula) == 0;
 }
 
+bool terminal_pengendali()
+{
+    return tcgetpgrp(STDIN_FILENO) >= 0;
+}
+
 void terminal_satu_tombol(bool buang)
 {
     termios satu_tombol = semula;

@@ -114,6 +114,28 @@ class Terminal:
                 raise AssertionError(f"{ada} bytes in the input queue, never {jumlah}; screen: {self.layar!r}")
             time.sleep(0.001)
 
+    def menunggu_baca(self, pid):
+        """Whether `pid` has read all that was typed and waits in a read of
+        the terminal for more."""
+        try:
+            with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
+                keadaan = stat.read().rpartition(")")[2].split()[0]
+            with open(f"/proc/{pid}/wchan", encoding="utf-8") as tunggu:
+                tempat = tunggu.read()
+        except OSError:
+            return False  # ended
+        return self.antrean() == 0 and keadaan == "S" and tempat == "wait_woken"
+
+    def tunggu_baca(self, pid=None, batas=30.0):
+        """Waits until the program (or `pid`) has read all that was typed
+        and waits in a read of the terminal for more."""
+        pid = pid or self.proses.pid
+        akhir = time.monotonic() + batas
+        while not self.menunggu_baca(pid):
+            if time.monotonic() > akhir:
+                raise AssertionError(f"never waiting in a read; program: {self.keadaan()}; screen: {self.layar!r}")
+            time.sleep(0.001)
+
     def selesai(self):
         status = self.proses.wait(timeout=30)
         while select.select([self.induk], [], [], 0.1)[0]:

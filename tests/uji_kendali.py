@@ -33,6 +33,7 @@ BASH_READLINE = ["bash", "--norc", "--noprofile", "-i"]  # one key at a time, it
 DASH = ["dash", "-i"]
 # ksh93 and fish save a stopped job's settings and give them back at fg.
 KSH = ["ksh93", "-i"]
+ZSH = ["zsh", "-f", "-i"]  # its own line editor at the prompt
 FISH = ["fish", "--no-config", "-i", "-C", "set fish_history ''; function fish_prompt; printf 'uji$ '; end"]
 PROGRAM_SH = shlex.quote(PROGRAM)
 
@@ -272,6 +273,81 @@ class UjiKendaliPekerjaan(Shell):
                     self.assertLess(time.monotonic(), akhir, f"the program outlived SIGTERM; screen: {t.layar!r}")
                     time.sleep(0.01)
                 self.shell_utuh(t, "the shell's terminal after the program ended")
+
+
+class UjiBukanPengendali(Shell):
+    def pid_di_terminal(self, t, batas=30.0):
+        """The program reading the terminal from a session of its own."""
+        terminal = os.ttyname(t.anak)
+        akhir = time.monotonic() + batas
+        while True:
+            for nama in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{nama}/cmdline", "rb") as baris:
+                        kata = baris.read().split(b"\0")
+                    masukan = os.readlink(f"/proc/{nama}/fd/0")
+                except OSError:
+                    continue
+                if masukan == terminal and any(os.path.basename(k) == b"persegi" for k in kata[:2]):
+                    return int(nama)
+            if time.monotonic() > akhir:
+                raise AssertionError(f"no program reads {terminal}; screen: {t.layar!r}")
+            time.sleep(0.01)
+
+    def tunggu_pengaturan(self, t, mode, sebab, batas=30.0):
+        """Waits until the terminal holds `mode`, as its shell sets it at the prompt."""
+        akhir = time.monotonic() + batas
+        while t.pengaturan() != mode:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"{sebab}: {t.pengaturan()}, not {mode}; screen: {t.layar!r}")
+            time.sleep(0.01)
+
+    def test_setsid(self):
+        # setsid -w persegi: the user's terminal, but not the program's
+        # controlling one. Ctrl-C ends setsid alone, and the shell reads the
+        # terminal again while the program still does. Its settings stay
+        # the shell's throughout. To make certain who reads what, the shell
+        # is stopped while the program is given its line.
+        tabel = [("bash, Ctrl-C at the prompt", BASH_READLINE, False),
+                 ("bash, Ctrl-C in the pause", BASH_READLINE, True),
+                 ("zsh, Ctrl-C at the prompt", ZSH, False), ("zsh, Ctrl-C in the pause", ZSH, True)]
+        for nama, shell, di_jeda in tabel:
+            with self.subTest(nama):
+                t = self.mulai_shell(shell)
+                self.tunggu_pengaturan(t, self.mode_shell, "the shell's own at the prompt")
+                t.ketik(f"setsid -w {PROGRAM_SH}\r".encode())
+                t.tunggu(terminal_semu.PROMPT)
+                pid = self.pid_di_terminal(t)
+                t.tunggu_baca(pid)
+                untuk_perintah = t.pengaturan()
+                if di_jeda:
+                    t.ketik(b"5\r")
+                    t.tunggu(JEDA)
+                    t.tunggu_baca(pid)
+                    self.assertEqual(t.pengaturan(), untuk_perintah, "the terminal in the pause")
+                sejak = len(t.layar)
+                t.ketik(b"\x03")
+                t.tunggu(PS1, sejak)
+                self.tunggu_pengaturan(t, self.mode_shell, "the shell's own after Ctrl-C")
+                shell_pid = t.proses.pid
+                os.kill(shell_pid, signal.SIGSTOP)
+                self.addCleanup(os.kill, shell_pid, signal.SIGCONT)
+                if not di_jeda:
+                    t.ketik(b"5\r")
+                    t.tunggu(JEDA, sejak)
+                    t.tunggu_baca(pid)
+                    self.assertEqual(t.pengaturan(), self.mode_shell, "the terminal in the pause")
+                t.ketik(b"\r")
+                akhir = time.monotonic() + 30
+                while os.path.exists(f"/proc/{pid}"):
+                    self.assertLess(time.monotonic(), akhir, f"the pause never ended; screen: {t.layar!r}")
+                    time.sleep(0.01)
+                os.kill(shell_pid, signal.SIGCONT)
+                self.assertEqual(t.pengaturan(), self.mode_shell, "the shell's own after the program")
+                sejak = len(t.layar)
+                t.ketik(b"echo abc\r")
+                t.tunggu(PS1, t.tunggu(b"abc\r\n", t.tunggu(b"\r\n", sejak)))
+                self.doCleanups()
 
 
 class UjiShellKecil(ShellKecil):
