@@ -9,6 +9,7 @@ namespace {
 termios semula{};    // as found, or as given back after a stop
 termios terpasang{}; // one-key mode, as the terminal holds it
 bool milik = false;  // whether the terminal holds our one-key mode
+cc_t minimum = 0;    // VMIN in one-key mode
 
 bool sama(const termios& a, const termios& b)
 {
@@ -24,6 +25,11 @@ bool terminal_simpan()
     return isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &semula) == 0;
 }
 
+void terminal_tanpa_tunggu(bool sendiri)
+{
+    minimum = sendiri ? 1 : 0;
+}
+
 bool terminal_pengendali()
 {
     return tcgetpgrp(STDIN_FILENO) >= 0;
@@ -37,7 +43,7 @@ void terminal_satu_tombol(bool buang)
     satu_tombol.c_iflag &= ~static_cast<tcflag_t>(IXON);
     // A read takes what is there and never waits: the pause waits in poll,
     // where a signal reaches it.
-    satu_tombol.c_cc[VMIN]  = 0;
+    satu_tombol.c_cc[VMIN]  = minimum;
     satu_tombol.c_cc[VTIME] = 0;
     static_cast<void>(tcsetattr(STDIN_FILENO, buang ? TCSAFLUSH : TCSANOW, &satu_tombol));
     milik = tcgetattr(STDIN_FILENO, &terpasang) == 0;

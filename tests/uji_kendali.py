@@ -176,10 +176,12 @@ class UjiKendaliPekerjaan(Shell):
         # has seen the job stop: ksh93 and fish save the terminal as the
         # job's, still in one-key mode, and give it back at fg. That is the
         # program's own mode, never the settings to give back at the end.
+        # dash reads the terminal at once, still in one-key mode: its read
+        # waits for the settings given back, and reads no end of input.
         program = PROGRAM_SH
         perintah = [("sh -c", f"sh -c '{program}; echo persegi=$?'", b"persegi=0\r\n"),
                     ("bash -c", f"bash -c '{program}; true'", b""), ("a pipe", f"{program} | cat", b"")]
-        for nama_shell, shell in (("ksh93", KSH), ("fish", FISH)):
+        for nama_shell, shell in (("ksh93", KSH), ("fish", FISH), ("dash", DASH)):
             for nama, baris_perintah, ekor in perintah:
                 with self.subTest(f"{nama_shell}, {nama}"):
                     t = self.mulai_shell(shell)
