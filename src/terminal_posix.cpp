@@ -6,10 +6,10 @@
 
 namespace {
 
-termios semula{};    // as found, or as given back after a stop
-termios terpasang{}; // one-key mode, as the terminal holds it
-bool milik = false;  // whether the terminal holds our one-key mode
-cc_t minimum = 0;    // VMIN in one-key mode
+termios semula{};     // as found, or as given back after a stop
+termios terpasang{};  // one-key mode, as the terminal holds it
+bool milik   = false; // whether the terminal holds our one-key mode
+cc_t minimum = 0;     // VMIN in one-key mode
 
 bool sama(const termios& a, const termios& b)
 {
