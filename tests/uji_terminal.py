@@ -5,7 +5,9 @@ tmux starts it), and on a pipe.
   shows, the terminal left as it was found, also after Ctrl-C or Ctrl-\\;
   signals the parent ignores or holds left so; a Ctrl-Z that no shell could
   continue leaving the pause as it was; a closed terminal ending it;
-  standard output elsewhere, and a terminal that is not the controlling one.
+  standard output elsewhere; a terminal that is not the controlling one,
+  whose settings stay as they are and whose pause is a line; script's
+  window closed at the prompt or in the pause.
 - On a pipe its writer keeps open: the pause takes the rest of the side's
   line, and waits for its end when it has not come.
 
