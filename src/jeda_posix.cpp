@@ -11,17 +11,47 @@
 // No command processor here runs PAUSE, and system() would run whatever
 // program of that name comes first on the search path: pause ourselves.
 
+namespace {
+
+void lewati_baris(std::istream& masuk)
+{
+    masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // returns at once at end of input
+}
+
+// On a terminal whose settings may be a shell's, Enter may come as a
+// carriage return: readline and zsh's editor keep it from becoming a line end.
+void lewati_baris_terminal(std::istream& masuk)
+{
+    using sifat = std::istream::traits_type;
+    for (auto c = masuk.get(); !sifat::eq_int_type(c, sifat::eof()) && c != '\n' && c != '\r'; c = masuk.get()) {
+    }
+}
+
+} // namespace
+
 void jeda(std::istream& masuk)
 {
-    if (terminal_simpan()) {
+    // An input that has ended gives no key, a terminal's (Ctrl-D) no more
+    // than a file's: script sends one end of input when its window closes,
+    // and nobody is left to press a key.
+    const bool berakhir = masuk.eof();
+    const bool terminal = terminal_simpan();
+    if (terminal && !berakhir && terminal_pengendali()) {
         // The rest of the side's line, read ahead, is no key press.
         tunggu_satu_tombol(teks::jeda);
     } else {
         // From a file or a pipe the key is the rest of the side's line, so
-        // that runs in turn take one line each; read ahead or not.
+        // that runs in turn take one line each; read ahead or not. On a
+        // terminal that is not ours, whose settings may be a shell's, a
+        // line typed after the text, as it comes.
         std::cout << teks::jeda << std::flush;
         masuk.clear();
-        masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // returns at once at end of input
+        if (!terminal) {
+            lewati_baris(masuk);
+        } else if (!berakhir) {
+            lewati_baris_terminal(masuk);
+            lewati_baris_terminal(masuk);
+        }
     }
     std::cout << std::endl;
 }

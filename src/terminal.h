@@ -7,6 +7,14 @@
 // Notes the terminal's settings; false when standard input is no terminal.
 bool terminal_simpan();
 
+// Whether standard input is our controlling terminal. On another one (setsid)
+// a shell may have it: nothing may change its settings there.
+bool terminal_pengendali();
+
+// Whether the pause reads a description of its own that never waits: then
+// one-key mode keeps VMIN 1, else 0 keeps reads of standard input from waiting.
+void terminal_tanpa_tunggu(bool sendiri);
+
 // One-key mode. `buang`: what was typed before it is dropped, so that the
 // key is one pressed after the pause's text shows.
 void terminal_satu_tombol(bool buang);

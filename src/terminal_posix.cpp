@@ -6,9 +6,10 @@
 
 namespace {
 
-termios semula{};    // as found, or as given back after a stop
-termios terpasang{}; // one-key mode, as the terminal holds it
-bool milik = false;  // whether the terminal holds our one-key mode
+termios semula{};     // as found, or as given back after a stop
+termios terpasang{};  // one-key mode, as the terminal holds it
+bool milik   = false; // whether the terminal holds our one-key mode
+cc_t minimum = 0;     // VMIN in one-key mode
 
 bool sama(const termios& a, const termios& b)
 {
@@ -24,6 +25,16 @@ bool terminal_simpan()
     return isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &semula) == 0;
 }
 
+void terminal_tanpa_tunggu(bool sendiri)
+{
+    minimum = sendiri ? 1 : 0;
+}
+
+bool terminal_pengendali()
+{
+    return tcgetpgrp(STDIN_FILENO) >= 0;
+}
+
 void terminal_satu_tombol(bool buang)
 {
     termios satu_tombol = semula;
@@ -32,7 +43,7 @@ void terminal_satu_tombol(bool buang)
     satu_tombol.c_iflag &= ~static_cast<tcflag_t>(IXON);
     // A read takes what is there and never waits: the pause waits in poll,
     // where a signal reaches it.
-    satu_tombol.c_cc[VMIN]  = 0;
+    satu_tombol.c_cc[VMIN]  = minimum;
     satu_tombol.c_cc[VTIME] = 0;
     static_cast<void>(tcsetattr(STDIN_FILENO, buang ? TCSAFLUSH : TCSANOW, &satu_tombol));
     milik = tcgetattr(STDIN_FILENO, &terpasang) == 0;
@@ -44,9 +55,10 @@ bool terminal_ambil_kembali()
     if (tcgetattr(STDIN_FILENO, &kini) != 0 || (milik && sama(kini, terpasang))) {
         return false; // gone, or still ours
     }
-    if (!milik) {
+    if (!milik && !sama(kini, terpasang)) {
         // Given back at a stop: what the shell gives us now is what to give
-        // back at the end.
+        // back at the end, but never our own one-key mode, which a shell
+        // saved when the job's other process stopped before we gave back.
         semula = kini;
     }
     // Nothing dropped: a key sent right behind fg's line is the key.

@@ -1,5 +1,6 @@
 #include "tombol.h"
 
+#include "pembaca.h"
 #include "sinyal.h"
 #include "terminal.h"
 
@@ -18,11 +19,11 @@ constexpr int sepersepuluh_detik = 100;
 // the stop dropped: a stop signal would discard it, and nobody would
 // continue us again. Left open: a SIGCONT between that look and the raise
 // is discarded, and the program stays stopped until a second fg; only a
-// machine slower than any person typing fg can make that happen. And a
-// race with a shell that reads the terminal as soon as its child stops
-// (dash, for sh -c persegi): reading before we have given the terminal
-// back, it gets end of input from one-key mode. Ours is a few system
-// calls, its a wake-up, a line written and a read.
+// machine slower than any person typing fg can make that happen. A shell
+// that reads the terminal as soon as its child stops (dash, for sh -c
+// persegi) waits in one-key mode's VMIN 1 until we give the terminal back;
+// where the pause reads standard input itself (VMIN 0), it reads end of
+// input instead.
 void berhenti()
 {
     if (sinyal_tertunda(SIGCONT)) {
@@ -57,7 +58,7 @@ void tunggu_di_depan()
 // Returns whether a key came.
 bool tunggu_tombol(std::string_view teks)
 {
-    pollfd masukan{STDIN_FILENO, POLLIN, 0};
+    pollfd masukan{pembaca(), POLLIN, 0};
     char bita = 0;
     for (;;) {
         // What came while held (a Ctrl-Z as the text was written), so that
@@ -78,7 +79,7 @@ bool tunggu_tombol(std::string_view teks)
             }
             // Nothing (another reader took it), or the background's EIO:
             // look again. Any other failure: the terminal is gone.
-            const ssize_t dibaca = read(STDIN_FILENO, &bita, 1);
+            const ssize_t dibaca = read(pembaca(), &bita, 1);
             if (dibaca == 1) {
                 return true;
             }
@@ -100,7 +101,7 @@ bool tunggu_tombol(std::string_view teks)
 // those microseconds, which no hand can do.
 void ambil_sisa_tombol()
 {
-    pollfd masukan{STDIN_FILENO, POLLIN, 0};
+    pollfd masukan{pembaca(), POLLIN, 0};
     constexpr std::size_t muat_satu_tombol = 64; // longer than any key's sequence
     std::array<char, muat_satu_tombol> sisa{};
     for (;;) {
@@ -111,7 +112,7 @@ void ambil_sisa_tombol()
         if (siap < 0 && errno == EINTR) {
             continue; // a stop and a continue in the middle of the key
         }
-        if (siap <= 0 || read(STDIN_FILENO, sisa.data(), sisa.size()) <= 0) {
+        if (siap <= 0 || read(pembaca(), sisa.data(), sisa.size()) <= 0) {
             return;
         }
     }
@@ -122,6 +123,7 @@ void ambil_sisa_tombol()
 void tunggu_satu_tombol(std::string_view teks)
 {
     sinyal_ambil_alih();
+    terminal_tanpa_tunggu(pembaca_buka());
     // Stopped by a Ctrl-Z that came with the answer, its shell may have the
     // terminal already: then one-key mode and the text wait for fg.
     if (!terminal_di_latar_belakang()) {
@@ -138,6 +140,7 @@ void tunggu_satu_tombol(std::string_view teks)
     // now, a Ctrl-Z during the key stops it.
     sinyal_kembalikan_penangan();
     terminal_kembalikan();
+    pembaca_tutup();
     if (const int sinyal = sinyal_akhir(); sinyal != 0) {
         static_cast<void>(std::raise(sinyal));
     } else if (sinyal_minta_berhenti()) {

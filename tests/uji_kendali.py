@@ -1,4 +1,5 @@
-"""The pause under job control: bash and dash, and a shell in miniature.
+"""The pause under job control: bash, dash, ksh93 and fish, and a shell in
+miniature.
 
 - Ctrl-Z stops the program with the terminal as it was found; after fg
   (also after bg, in whose background it neither reads nor writes the
@@ -6,6 +7,8 @@
   0 and the terminal as it was. Signals the parent ignores or holds stay
   so; standard output may be a file.
 - Ended from outside while stopped, it leaves the shell's own settings.
+- A shell that saved the job's settings in one-key mode and gives them
+  back at fg gets the settings found at the end, not one-key mode.
 - Under the shell in miniature, each order of events a busy machine may
   bring about made certain; in the background where nothing can stop it,
   the program sleeps between its looks; SIGTTIN and SIGTTOU from outside
@@ -30,6 +33,10 @@ from terminal_semu import JEDA, PROGRAM, PROMPT, PS1, SATU_TOMBOL, ShellKecil, T
 BASH = ["bash", "--norc", "--noprofile", "--noediting", "-i"]  # no readline: line mode at the prompt
 BASH_READLINE = ["bash", "--norc", "--noprofile", "-i"]  # one key at a time, its own echo
 DASH = ["dash", "-i"]
+# ksh93 and fish save a stopped job's settings and give them back at fg.
+KSH = ["ksh93", "-i"]
+ZSH = ["zsh", "-f", "-i"]  # its own line editor at the prompt
+FISH = ["fish", "--no-config", "-i", "-C", "set fish_history ''; function fish_prompt; printf 'uji$ '; end"]
 PROGRAM_SH = shlex.quote(PROGRAM)
 
 
@@ -38,8 +45,8 @@ class Shell(unittest.TestCase):
         if shutil.which(perintah[0]) is None:
             self.skipTest(f"no {perintah[0]} on PATH")
         env = dict(os.environ, PS1=PS1.decode(), HISTFILE="", TERM="dumb", INPUTRC="/dev/null")
-        for nama in ("PROMPT_COMMAND", "ENV"):
-            env.pop(nama, None)
+        env.pop("PROMPT_COMMAND", None)
+        env["ENV"] = "/dev/null"  # read by dash and ksh93 at the start
         t = Terminal(perintah, env, pass_fds=pass_fds)
         self.addCleanup(t.tutup)
         t.tunggu(PS1)
@@ -73,6 +80,33 @@ class Shell(unittest.TestCase):
         keluaran = t.tunggu(b"abc\r\n", t.tunggu(b"\r\n", sejak))
         self.assertEqual(t.layar[sejak:keluaran], b"echo abc\r\nabc\r\n", sebab)
         t.tunggu(PS1, keluaran)
+
+    def stty_untuk_perintah(self, t):
+        """The settings the shell gives the commands it runs, as stty -g shows them."""
+        sejak = len(t.layar)
+        t.ketik(b"stty -g; echo stty-selesai\r")
+        akhir = t.tunggu(b"\r\nstty-selesai\r\n", t.tunggu(b"stty-selesai\r\n", sejak))
+        t.tunggu(PS1, akhir)
+        return t.layar[t.layar.rindex(b"\r\n", sejak, akhir - 16) + 2:akhir - 16]
+
+    def pid_program(self, t):
+        """The program among the session's processes; sh -c's words hold its name too."""
+        for pid in t.sesi():
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as baris:
+                    kata = baris.read().split(b"\0")
+            except OSError:
+                continue
+            if any(os.path.basename(k) == b"persegi" for k in kata):
+                return pid
+        raise AssertionError(f"no program among {t.sesi()}")
+
+    def tunggu_keadaan(self, t, pid, keadaan, batas=30.0):
+        akhir = time.monotonic() + batas
+        while t.sesi().get(pid, ("gone",))[0] != keadaan:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the program never {keadaan}; processes: {t.sesi()}; screen: {t.layar!r}")
+            time.sleep(0.01)
 
     def status_terakhir(self, t):
         sejak = len(t.layar)
@@ -164,6 +198,42 @@ class UjiKendaliPekerjaan(Shell):
                 self.assertEqual(self.status_terakhir(t), b"0")
                 self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
 
+    def test_shell_menyimpan_pengaturan_pekerjaan(self):
+        # The job's other process (sh, bash, cat) stops on Ctrl-Z at once,
+        # and the machine is too busy to run the program before the shell
+        # has seen the job stop: ksh93 and fish save the terminal as the
+        # job's, still in one-key mode, and give it back at fg. That is the
+        # program's own mode, never the settings to give back at the end.
+        # dash reads the terminal at once, still in one-key mode: its read
+        # waits for the settings given back, and reads no end of input.
+        program = PROGRAM_SH
+        perintah = [("sh -c", f"sh -c '{program}; echo persegi=$?'", b"persegi=0\r\n"),
+                    ("bash -c", f"bash -c '{program}; true'", b""), ("a pipe", f"{program} | cat", b"")]
+        for nama_shell, shell in (("ksh93", KSH), ("fish", FISH), ("dash", DASH)):
+            for nama, baris_perintah, ekor in perintah:
+                with self.subTest(f"{nama_shell}, {nama}"):
+                    t = self.mulai_shell(shell)
+                    untuk_perintah = self.stty_untuk_perintah(t)
+                    t.ketik(baris_perintah.encode() + b"\r")
+                    t.jawab_sampai_jeda()
+                    pid = self.pid_program(t)
+                    os.kill(pid, signal.SIGSTOP)
+                    self.tunggu_keadaan(t, pid, "T")
+                    t.ketik(b"\x1a")
+                    t.tunggu(PS1, t.tunggu(b"topped"))
+                    # Continued in the background, it gives the terminal
+                    # back and stops there.
+                    os.kill(pid, signal.SIGCONT)
+                    t.tunggu_berhenti()
+                    sejak = len(t.layar)
+                    t.ketik(b"fg\r")
+                    lagi = t.tunggu(b"\r\n" + JEDA, sejak)
+                    t.tunggu_mode()
+                    t.ketik(b"x")
+                    t.tunggu(PS1, t.tunggu(b"\r\n" + ekor, lagi))
+                    self.assertEqual(self.stty_untuk_perintah(t), untuk_perintah, "the settings afterwards")
+                    self.doCleanups()
+
     def test_sinyal_dari_induk(self):
         # A parent that ignores or holds what Ctrl-C or Ctrl-Z sends: the
         # pause goes on, and one key ends it as usual.
@@ -233,6 +303,81 @@ class UjiKendaliPekerjaan(Shell):
                     self.assertLess(time.monotonic(), akhir, f"the program outlived SIGTERM; screen: {t.layar!r}")
                     time.sleep(0.01)
                 self.shell_utuh(t, "the shell's terminal after the program ended")
+
+
+class UjiBukanPengendali(Shell):
+    def pid_di_terminal(self, t, batas=30.0):
+        """The program reading the terminal from a session of its own."""
+        terminal = os.ttyname(t.anak)
+        akhir = time.monotonic() + batas
+        while True:
+            for nama in filter(str.isdigit, os.listdir("/proc")):
+                try:
+                    with open(f"/proc/{nama}/cmdline", "rb") as baris:
+                        kata = baris.read().split(b"\0")
+                    masukan = os.readlink(f"/proc/{nama}/fd/0")
+                except OSError:
+                    continue
+                if masukan == terminal and any(os.path.basename(k) == b"persegi" for k in kata[:2]):
+                    return int(nama)
+            if time.monotonic() > akhir:
+                raise AssertionError(f"no program reads {terminal}; screen: {t.layar!r}")
+            time.sleep(0.01)
+
+    def tunggu_pengaturan(self, t, mode, sebab, batas=30.0):
+        """Waits until the terminal holds `mode`, as its shell sets it at the prompt."""
+        akhir = time.monotonic() + batas
+        while t.pengaturan() != mode:
+            if time.monotonic() > akhir:
+                raise AssertionError(f"{sebab}: {t.pengaturan()}, not {mode}; screen: {t.layar!r}")
+            time.sleep(0.01)
+
+    def test_setsid(self):
+        # setsid -w persegi: the user's terminal, but not the program's
+        # controlling one. Ctrl-C ends setsid alone, and the shell reads the
+        # terminal again while the program still does. Its settings stay
+        # the shell's throughout. To make certain who reads what, the shell
+        # is stopped while the program is given its line.
+        tabel = [("bash, Ctrl-C at the prompt", BASH_READLINE, False),
+                 ("bash, Ctrl-C in the pause", BASH_READLINE, True),
+                 ("zsh, Ctrl-C at the prompt", ZSH, False), ("zsh, Ctrl-C in the pause", ZSH, True)]
+        for nama, shell, di_jeda in tabel:
+            with self.subTest(nama):
+                t = self.mulai_shell(shell)
+                self.tunggu_pengaturan(t, self.mode_shell, "the shell's own at the prompt")
+                t.ketik(f"setsid -w {PROGRAM_SH}\r".encode())
+                t.tunggu(terminal_semu.PROMPT)
+                pid = self.pid_di_terminal(t)
+                t.tunggu_baca(pid)
+                untuk_perintah = t.pengaturan()
+                if di_jeda:
+                    t.ketik(b"5\r")
+                    t.tunggu(JEDA)
+                    t.tunggu_baca(pid)
+                    self.assertEqual(t.pengaturan(), untuk_perintah, "the terminal in the pause")
+                sejak = len(t.layar)
+                t.ketik(b"\x03")
+                t.tunggu(PS1, sejak)
+                self.tunggu_pengaturan(t, self.mode_shell, "the shell's own after Ctrl-C")
+                shell_pid = t.proses.pid
+                os.kill(shell_pid, signal.SIGSTOP)
+                self.addCleanup(os.kill, shell_pid, signal.SIGCONT)
+                if not di_jeda:
+                    t.ketik(b"5\r")
+                    t.tunggu(JEDA, sejak)
+                    t.tunggu_baca(pid)
+                    self.assertEqual(t.pengaturan(), self.mode_shell, "the terminal in the pause")
+                t.ketik(b"\r")
+                akhir = time.monotonic() + 30
+                while os.path.exists(f"/proc/{pid}"):
+                    self.assertLess(time.monotonic(), akhir, f"the pause never ended; screen: {t.layar!r}")
+                    time.sleep(0.01)
+                os.kill(shell_pid, signal.SIGCONT)
+                self.assertEqual(t.pengaturan(), self.mode_shell, "the shell's own after the program")
+                sejak = len(t.layar)
+                t.ketik(b"echo abc\r")
+                t.tunggu(PS1, t.tunggu(b"abc\r\n", t.tunggu(b"\r\n", sejak)))
+                self.doCleanups()
 
 
 class UjiShellKecil(ShellKecil):

@@ -6,8 +6,10 @@ tmux starts it), and on a pipe.
   signals the parent ignores or holds left so; a Ctrl-Z that no shell could
   continue leaving the pause as it was, and a key typed with it; settings
   another process changed, given back, and one-key mode again at a
-  SIGCONT; a closed terminal ending it; standard output elsewhere, and a
-  terminal that is not the controlling one.
+  SIGCONT; a closed terminal ending it; standard output elsewhere; a
+  terminal that is not the controlling one, whose settings stay as they
+  are and whose pause is a line; script's window closed at the prompt or
+  in the pause.
 - On a pipe its writer keeps open: the pause takes the rest of the side's
   line, and waits for its end when it has not come.
 
@@ -89,7 +91,8 @@ class UjiTerminal(unittest.TestCase):
                             t.layar += os.read(t.induk, 4096)
                         self.assertEqual(t.layar, PROMPT + gema, "answered before the input ended")
                     t.ketik(tombol)
-                if status >= 0:
+                # An input that has ended gives the pause no key to wait for.
+                if status >= 0 and b"\x04" not in potongan[-1]:
                     t.tunggu(PROMPT + gema + layar)
                     t.tunggu_mode()
                     t.ketik(b"x")
@@ -259,14 +262,58 @@ class UjiTerminal(unittest.TestCase):
 
     def test_terminal_bukan_pengendali(self):
         # Standard input a terminal that is not the program's controlling
-        # one: no job control there, and a stop and a continue from outside
-        # leave the pause as it was.
-        t = self.sampai_jeda(pengendali=False)
+        # one: a shell may have it, so its settings are never changed, and
+        # the pause is a line, as typed. A stop and a continue from outside
+        # leave it waiting.
+        t = Terminal(pengendali=False)
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        self.semula = t.pengaturan()
+        t.ketik(b"5\r")
+        t.tunggu(JEDA)
+        t.tunggu_baca()
+        self.assertEqual(t.pengaturan(), self.semula, "the terminal in the pause")
         t.proses.send_signal(signal.SIGSTOP)
         t.proses.send_signal(signal.SIGCONT)
-        self.masih_menunggu(t, "a stop and a continue ended the pause")
         t.ketik(b"x")
+        t.tunggu_baca()
+        t.ketik(b"\r")
         self.selesai_dengan_terminal_semula(t)
+        self.assertTrue(t.layar.endswith(JEDA + b"x\r\n\r\n"), t.layar)  # the line echoed, as the terminal does
+
+    def test_jendela_script_ditutup(self):
+        # Under script, whose window is closed: script sends the program one
+        # end of input and waits for it. At the side's prompt that ends the
+        # input, and the pause waits for no key from an input that has
+        # ended; in the pause it is the key.
+        for nama, jawaban in (("at the side's prompt", None), ("in the pause", b"5\r")):
+            with self.subTest(nama):
+                t = Terminal(["script", "-q", "-c", PROGRAM, "/dev/null"])
+                self.addCleanup(t.tutup)
+                t.tunggu(PROMPT)
+                if jawaban:
+                    t.ketik(jawaban)
+                    t.tunggu(JEDA)  # shown once what was typed before it is dropped
+                t.putus()
+                try:
+                    t.proses.wait(timeout=30)  # a hang guard: script ends once the program has
+                except subprocess.TimeoutExpired:
+                    self.fail(f"script and the program outlived the window: {keturunan(t.proses.pid)}")
+
+
+def keturunan(pid):
+    """The processes below `pid`: pid -> (state, command)."""
+    hasil = {}
+    for nama in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{nama}/stat", encoding="utf-8", errors="replace") as stat:
+                isi = stat.read()
+        except OSError:
+            continue
+        if int(isi[isi.rindex(")") + 2:].split()[1]) == pid:
+            hasil[int(nama)] = (isi[isi.rindex(")") + 2], isi[isi.index("(") + 1:isi.rindex(")")])
+            hasil.update(keturunan(int(nama)))
+    return hasil
 
 
 class UjiPipa(unittest.TestCase):
