@@ -29,6 +29,15 @@ SINYAL_UJI = (signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP, signal.SIGTERM, sig
 # The library that holds the program at a chosen call (kait.cpp), for the
 # tests that need it.
 KAIT = os.environ.get("PERSEGI_KAIT_PUSTAKA")
+# What the program is seen waiting in: the kernel's name for the wait, and
+# the call's arguments as /proc/PID/syscall gives them after its number.
+# The key is awaited in a ppoll of one descriptor without a time limit (the
+# rest of a key and the background's look have one); the answer, in a read
+# of standard input. Under qemu-user the process is qemu, whose main thread
+# makes the program's calls itself, on the host's numbers: so the numbers
+# are not looked at, only what holds under both.
+MENANTI = {"tombol": (("do_sys_poll", "poll_schedule_timeout"), lambda argumen: argumen[1:3] == ["0x1", "0x0"]),
+           "jawaban": (("wait_woken", "n_tty_read"), lambda argumen: argumen[0] == "0x0")}
 
 
 def jalankan():
@@ -90,6 +99,7 @@ class Terminal:
         semula = self.pengaturan()
         self.ketik(jawaban)
         self.tunggu(JEDA)
+        self.tunggu_menanti()
         return semula
 
     def belum_dibaca(self):
@@ -166,6 +176,45 @@ class Terminal:
             if time.monotonic() > akhir:
                 raise AssertionError(f"{signal.Signals(sinyal).name} never pending; program: {self.keadaan()}")
             time.sleep(0.001)
+
+    def menanti(self, pid, yang):
+        """Whether the process waits for `yang` (MENANTI) right now, and what
+        /proc shows of it."""
+        nama_tunggu, cocok = MENANTI[yang]
+        lihat = {}
+        for berkas in ("stat", "wchan", "syscall"):
+            try:
+                with open(f"/proc/{pid}/{berkas}", encoding="utf-8", errors="replace") as isi:
+                    lihat[berkas] = isi.read().strip()
+            except OSError as galat:
+                lihat[berkas] = galat
+        stat, wchan, panggilan = lihat["stat"], lihat["wchan"], lihat["syscall"]
+        if isinstance(stat, OSError) or stat[stat.rindex(")") + 2:].split()[0] != "S":
+            return False, lihat
+        # Either may be kept from us (a kernel without symbols shows "0",
+        # one that denies the look an error), not both.
+        nama_ada = isinstance(wchan, str) and wchan not in ("", "0")
+        argumen_ada = isinstance(panggilan, str) and len(panggilan.split()) > 3
+        if not (nama_ada or argumen_ada):
+            return False, lihat
+        return ((not nama_ada or wchan.startswith(nama_tunggu))
+                and (not argumen_ada or cocok(panggilan.split()[1:]))), lihat
+
+    def tunggu_menanti(self, yang="tombol", batas=30.0):
+        """Waits until the program waits in its own wait for a key (or for
+        the answer), as /proc shows it: what it has written is no proof of
+        that, it may be a few calls short. The program is the session's
+        last process, or the terminal's own one."""
+        akhir = time.monotonic() + batas
+        while True:
+            program = self.ujung() or {self.proses.pid: None}
+            lihat = {pid: self.menanti(pid, yang) for pid in program}
+            if all(ya for ya, _ in lihat.values()):
+                return next(iter(program))
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the program never waited for the {yang}; it shows: {lihat}; "
+                                     f"screen: {self.layar!r}")
+            time.sleep(0.005)
 
     def tunggu_berhenti(self, batas=30.0):
         """Waits until the session's last process, the program, has stopped, as a person
@@ -363,6 +412,7 @@ class ShellKecil(unittest.TestCase):
         self.suruh("fg")
         if jeda_lagi:
             self.t.tunggu(b"\r\n" + JEDA, sejak)
+            self.t.tunggu_menanti()
         self.assertEqual(self.t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode again")
         self.t.ketik(b"x")
         self.suruh("tunggu", jawaban=b"status 0\r\n")

@@ -129,6 +129,7 @@ class UjiKendaliPekerjaan(Shell):
                 lagi = t.tunggu(b"\r\n" + JEDA, sejak)  # again, on a line of its own
                 if not bersama_fg:
                     t.tunggu_mode()
+                    t.tunggu_menanti()
                     self.assertEqual(t.layar[lagi:], b"", "the pause shown twice")
                     t.ketik(b"x")
                 t.tunggu(PS1, lagi)
@@ -150,6 +151,7 @@ class UjiKendaliPekerjaan(Shell):
                 t.ketik(kunci)
                 time.sleep(0.5)  # not a limit: a person's pause before the next key
                 self.assertEqual(set(t.ujung().values()) - {"S", "R"}, set(), f"{nama}: the program not waiting")
+                t.tunggu_menanti()
                 self.assertEqual(t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode kept")
                 sejak = len(t.layar)
                 t.ketik(b"x")
@@ -165,10 +167,11 @@ class UjiKendaliPekerjaan(Shell):
             with self.subTest(nama), tempfile.NamedTemporaryFile() as keluar:
                 t = self.mulai_shell(shell)
                 t.ketik(f"{PROGRAM_SH} > {shlex.quote(keluar.name)}\r".encode())
-                time.sleep(0.2)
+                t.tunggu_menanti("jawaban")  # its prompt goes to the file
                 semula = t.pengaturan()
                 t.ketik(b"5\r")
                 t.tunggu_mode()
+                t.tunggu_menanti()
                 t.ketik(b"\x1a")
                 t.tunggu(PS1, t.tunggu(b"Stopped"))
                 t.tunggu_berhenti()
@@ -180,6 +183,7 @@ class UjiKendaliPekerjaan(Shell):
                     self.assertEqual(t.pengaturan(), semula, "the terminal in the background")
                 t.ketik(b"fg\r")
                 t.tunggu_mode()
+                t.tunggu_menanti()
                 sejak = len(t.layar)
                 t.ketik(b"x")
                 t.tunggu(PS1, sejak)
@@ -278,6 +282,7 @@ class UjiShellKecil(ShellKecil):
             sejak = len(self.t.layar)
             self.suruh("fg")
             self.t.tunggu(b"\r\n" + JEDA, sejak)
+            self.t.tunggu_menanti()
         self.t.ketik(b"x")
         self.suruh("tunggu", jawaban=b"status 0\r\n")
 

@@ -39,6 +39,7 @@ class UjiTerminal(unittest.TestCase):
     def masih_menunggu(self, t, sebab):
         time.sleep(0.5)  # not a limit: a person's pause before the next key
         self.assertIsNone(t.proses.poll(), sebab)
+        t.tunggu_menanti()
         self.assertEqual(t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode kept")
 
     def test_angka_tergema_dan_jeda_menunggu_satu_tombol(self):
