@@ -58,6 +58,11 @@ class Shell(unittest.TestCase):
             ujung = t.tunggu(PS1, sejak)  # before t.layar is read: it grows
             if b"Stopped" in t.layar[sejak:ujung]:
                 return
+            # bash now and then misses the SIGCHLD of a job that stops again
+            # right after bg (a plain cat too): the kernel keeps the stop for
+            # it, unreported, and jobs says Running for good. Another SIGCHLD
+            # makes it look, and what it then reports is the kernel's.
+            os.kill(t.proses.pid, signal.SIGCHLD)
             if time.monotonic() > akhir:
                 raise AssertionError(f"the shell never saw the program stop; program: {t.keadaan()}; "
                                      f"screen: {t.layar[-400:]!r}")
@@ -177,8 +182,9 @@ class UjiKendaliPekerjaan(Shell):
                 t.tunggu_berhenti()
                 self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
                 for baris in sebelum_fg:
+                    sejak = len(t.layar)  # the file's random name may hold "bg"
                     t.ketik(baris)
-                    t.tunggu(PS1, t.tunggu(baris[:-1]))
+                    t.tunggu(PS1, t.tunggu(baris[:-1], sejak))
                     self.tunggu_shell_tahu_berhenti(t)
                     self.assertEqual(t.pengaturan(), semula, "the terminal in the background")
                 t.ketik(b"fg\r")
