@@ -59,9 +59,9 @@ class Shell(unittest.TestCase):
             if b"Stopped" in t.layar[sejak:ujung]:
                 return
             # bash now and then misses the SIGCHLD of a job that stops again
-            # right after bg (a plain cat too): the kernel keeps the stop for
-            # it, unreported, and jobs says Running for good. Another SIGCHLD
-            # makes it look, and what it then reports is the kernel's.
+            # right after bg: the kernel keeps the stop for it, and jobs says
+            # Running for good. Another SIGCHLD makes it look, and what it
+            # then reports is the kernel's.
             os.kill(t.proses.pid, signal.SIGCHLD)
             if time.monotonic() > akhir:
                 raise AssertionError(f"the shell never saw the program stop; program: {t.keadaan()}; "
