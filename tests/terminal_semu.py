@@ -48,9 +48,14 @@ class Terminal:
     """A program with a pseudo-terminal as its controlling terminal."""
 
     def __init__(self, perintah=(PROGRAM,), env=None, abaikan=(), tahan=(), pass_fds=(), keluar=None,
-                 pengendali=True):
+                 pengendali=True, tostop=False):
         self.induk, self.anak = os.openpty()
         self.layar = b""
+        if tostop:
+            # Before the command starts, so that a shell finds it among its own settings.
+            mode = termios.tcgetattr(self.anak)
+            mode[3] |= termios.TOSTOP
+            termios.tcsetattr(self.anak, termios.TCSANOW, mode)
 
         def jadikan_terminal_pengendali():
             os.setsid()
@@ -384,15 +389,11 @@ class ShellKecil(unittest.TestCase):
             pass_fds = self.k.pass_fds
         baca, tulis = os.pipe()
         self.t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], env=env,
-                          pass_fds=(baca,) + pass_fds)
+                          pass_fds=(baca,) + pass_fds, tostop=tostop)
         os.close(baca)
         self.perintah = os.fdopen(tulis, "w")
         self.addCleanup(self.perintah.close)
         self.addCleanup(self.t.tutup)
-        if tostop:
-            mode = self.t.pengaturan()
-            mode[3] |= termios.TOSTOP
-            termios.tcsetattr(self.t.anak, termios.TCSANOW, mode)
         if sampai_jeda:
             self.semula = self.t.jawab_sampai_jeda()
         else:
