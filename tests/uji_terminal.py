@@ -73,13 +73,18 @@ class UjiTerminal(unittest.TestCase):
                     for i, tombol in enumerate(potongan):
                         if i:
                             time.sleep(antara)
-                            terlama = max(terlama, time.monotonic() - lalu)
+                        sebelum = time.monotonic()
                         t.ketik(tombol)
-                        lalu = time.monotonic()
+                        if i:
+                            terlama = max(terlama, time.monotonic() - lalu)
+                        lalu = sebelum
                     # The program's tenth of a second starts once it has
-                    # read a byte, after it was typed: a gap measured here
-                    # under that is certain to be under it there too. A
-                    # machine too busy to keep the gap short tries again.
+                    # read a byte, after that byte's write began; the next
+                    # has been written once its write returns. Measured
+                    # from the one to the other, however long this test was
+                    # kept from running in between, a gap under 90 ms leaves
+                    # the kernel 10 ms to pass the byte on. A machine too
+                    # busy to keep the gap short tries again.
                     if kedua or terlama < 0.09:
                         break
                     t.ketik(b"x")
