@@ -58,10 +58,11 @@ class Shell(unittest.TestCase):
             ujung = t.tunggu(PS1, sejak)  # before t.layar is read: it grows
             if b"Stopped" in t.layar[sejak:ujung]:
                 return
-            # bash now and then misses the SIGCHLD of a job that stops again
-            # right after bg: the kernel keeps the stop for it, and jobs says
-            # Running for good. Another SIGCHLD makes it look, and what it
-            # then reports is the kernel's.
+            # A SIGCHLD that reaches bash while it reports jobs before a
+            # prompt is noted and never acted on (notify_of_job_status in
+            # bash 5.2 and 5.3): a job that stops again right after bg stays
+            # Running in its list. Another SIGCHLD makes it look, and what it
+            # then reports is the stop the kernel kept for it.
             os.kill(t.proses.pid, signal.SIGCHLD)
             if time.monotonic() > akhir:
                 raise AssertionError(f"the shell never saw the program stop; program: {t.keadaan()}; "
