@@ -29,15 +29,16 @@ SINYAL_UJI = (signal.SIGINT, signal.SIGQUIT, signal.SIGTSTP, signal.SIGTERM, sig
 # The library that holds the program at a chosen call (kait.cpp), for the
 # tests that need it.
 KAIT = os.environ.get("PERSEGI_KAIT_PUSTAKA")
-# What the program is seen waiting in: the kernel's name for the wait, and
-# the call's arguments as /proc/PID/syscall gives them after its number.
+# What the program is seen waiting in: words of the kernel's name for the
+# wait, which differs between kernels a little, and the call's arguments as
+# /proc/PID/syscall gives them after its number.
 # The key is awaited in a ppoll of one descriptor without a time limit (the
 # rest of a key and the background's look have one); the answer, in a read
 # of standard input. Under qemu-user the process is qemu, whose main thread
 # makes the program's calls itself, on the host's numbers: so the numbers
 # are not looked at, only what holds under both.
-MENANTI = {"tombol": (("do_sys_poll", "poll_schedule_timeout"), lambda argumen: argumen[1:3] == ["0x1", "0x0"]),
-           "jawaban": (("wait_woken", "n_tty_read"), lambda argumen: argumen[0] == "0x0")}
+MENANTI = {"tombol": (("poll",), lambda argumen: argumen[1:3] == ["0x1", "0x0"]),
+           "jawaban": (("wait_woken", "tty_read"), lambda argumen: argumen[0] == "0x0")}
 
 
 def jalankan():
@@ -202,7 +203,7 @@ class Terminal:
         argumen_ada = isinstance(panggilan, str) and len(panggilan.split()) > 3
         if not (nama_ada or argumen_ada):
             return False, lihat
-        return ((not nama_ada or wchan.startswith(nama_tunggu))
+        return ((not nama_ada or any(nama in wchan for nama in nama_tunggu))
                 and (not argumen_ada or cocok(panggilan.split()[1:]))), lihat
 
     def tunggu_menanti(self, yang="tombol", batas=30.0):
