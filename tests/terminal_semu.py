@@ -50,6 +50,16 @@ def jalur_preload(jalur):
 # The library that holds the program at a chosen call (kait.cpp), for the
 # tests that need it.
 KAIT = jalur_preload(os.environ.get("PERSEGI_KAIT_PUSTAKA"))
+# What the program is seen waiting in: words of the kernel's name for the
+# wait, which differs between kernels a little, and the call's arguments as
+# /proc/PID/syscall gives them after its number.
+# The key is awaited in a ppoll of one descriptor without a time limit (the
+# rest of a key and the background's look have one); the answer, in a read
+# of standard input. Under qemu-user the process is qemu, whose main thread
+# makes the program's calls itself, on the host's numbers: so the numbers
+# are not looked at, only what holds under both.
+MENANTI = {"tombol": (("poll",), lambda argumen: argumen[1:3] == ["0x1", "0x0"]),
+           "jawaban": (("wait_woken", "tty_read"), lambda argumen: argumen[0] == "0x0")}
 
 
 def jalankan():
@@ -60,9 +70,14 @@ class Terminal:
     """A program with a pseudo-terminal as its controlling terminal."""
 
     def __init__(self, perintah=(PROGRAM,), env=None, abaikan=(), tahan=(), pass_fds=(), keluar=None,
-                 pengendali=True):
+                 pengendali=True, tostop=False):
         self.induk, self.anak = os.openpty()
         self.layar = b""
+        if tostop:
+            # Before the command starts, so that a shell finds it among its own settings.
+            mode = termios.tcgetattr(self.anak)
+            mode[3] |= termios.TOSTOP
+            termios.tcsetattr(self.anak, termios.TCSANOW, mode)
 
         def jadikan_terminal_pengendali():
             os.setsid()
@@ -111,6 +126,7 @@ class Terminal:
         semula = self.pengaturan()
         self.ketik(jawaban)
         self.tunggu(JEDA)
+        self.tunggu_menanti()
         return semula
 
     def belum_dibaca(self):
@@ -138,14 +154,7 @@ class Terminal:
     def menunggu_baca(self, pid):
         """Whether `pid` has read all that was typed and waits in a read of
         the terminal for more."""
-        try:
-            with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
-                keadaan = stat.read().rpartition(")")[2].split()[0]
-            with open(f"/proc/{pid}/wchan", encoding="utf-8") as tunggu:
-                tempat = tunggu.read()
-        except OSError:
-            return False  # ended
-        return self.antrean() == 0 and keadaan == "S" and tempat == "wait_woken"
+        return self.antrean() == 0 and self.menanti(pid, "jawaban")[0]
 
     def tunggu_baca(self, pid=None, batas=30.0):
         """Waits until the program (or `pid`) has read all that was typed
@@ -209,6 +218,45 @@ class Terminal:
             if time.monotonic() > akhir:
                 raise AssertionError(f"{signal.Signals(sinyal).name} never pending; program: {self.keadaan()}")
             time.sleep(0.001)
+
+    def menanti(self, pid, yang):
+        """Whether the process waits for `yang` (MENANTI) right now, and what
+        /proc shows of it."""
+        nama_tunggu, cocok = MENANTI[yang]
+        lihat = {}
+        for berkas in ("stat", "wchan", "syscall"):
+            try:
+                with open(f"/proc/{pid}/{berkas}", encoding="utf-8", errors="replace") as isi:
+                    lihat[berkas] = isi.read().strip()
+            except OSError as galat:
+                lihat[berkas] = galat
+        stat, wchan, panggilan = lihat["stat"], lihat["wchan"], lihat["syscall"]
+        if isinstance(stat, OSError) or stat[stat.rindex(")") + 2:].split()[0] != "S":
+            return False, lihat
+        # Either may be kept from us (a kernel without symbols shows "0",
+        # one that denies the look an error), not both.
+        nama_ada = isinstance(wchan, str) and wchan not in ("", "0")
+        argumen_ada = isinstance(panggilan, str) and len(panggilan.split()) > 3
+        if not (nama_ada or argumen_ada):
+            return False, lihat
+        return ((not nama_ada or any(nama in wchan for nama in nama_tunggu))
+                and (not argumen_ada or cocok(panggilan.split()[1:]))), lihat
+
+    def tunggu_menanti(self, yang="tombol", batas=30.0):
+        """Waits until the program waits in its own wait for a key (or for
+        the answer), as /proc shows it: what it has written is no proof of
+        that, it may be a few calls short. The program is the session's
+        last process, or the terminal's own one."""
+        akhir = time.monotonic() + batas
+        while True:
+            program = self.ujung() or {self.proses.pid: None}
+            lihat = {pid: self.menanti(pid, yang) for pid in program}
+            if all(ya for ya, _ in lihat.values()):
+                return next(iter(program))
+            if time.monotonic() > akhir:
+                raise AssertionError(f"the program never waited for the {yang}; it shows: {lihat}; "
+                                     f"screen: {self.layar!r}")
+            time.sleep(0.005)
 
     def tunggu_berhenti(self, batas=30.0):
         """Waits until the session's last process, the program, has stopped, as a person
@@ -408,15 +456,11 @@ class ShellKecil(unittest.TestCase):
             pass_fds = self.k.pass_fds
         baca, tulis = os.pipe()
         self.t = Terminal([sys.executable, "-c", SHELL_KECIL, str(baca), PROGRAM], env=env,
-                          pass_fds=(baca,) + pass_fds, **pilihan)
+                          pass_fds=(baca,) + pass_fds, tostop=tostop, **pilihan)
         os.close(baca)
         self.perintah = os.fdopen(tulis, "w")
         self.addCleanup(self.perintah.close)
         self.addCleanup(self.t.tutup)
-        if tostop:
-            mode = self.t.pengaturan()
-            mode[3] |= termios.TOSTOP
-            termios.tcsetattr(self.t.anak, termios.TCSANOW, mode)
         if sampai_jeda:
             self.semula = self.t.jawab_sampai_jeda()
         else:
@@ -436,6 +480,7 @@ class ShellKecil(unittest.TestCase):
         self.suruh("fg")
         if jeda_lagi:
             self.t.tunggu(b"\r\n" + JEDA, sejak)
+            self.t.tunggu_menanti()
         self.assertEqual(self.t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode again")
         self.t.ketik(b"x")
         self.suruh("tunggu", jawaban=b"status 0\r\n")

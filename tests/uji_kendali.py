@@ -67,6 +67,12 @@ class Shell(unittest.TestCase):
             ujung = t.tunggu(PS1, sejak)  # before t.layar is read: it grows
             if b"Stopped" in t.layar[sejak:ujung]:
                 return
+            # A SIGCHLD that reaches bash while it reports jobs before a
+            # prompt is noted and never acted on (notify_of_job_status in
+            # bash 5.2 and 5.3): a job that stops again right after bg stays
+            # Running in its list. Another SIGCHLD makes it look, and what it
+            # then reports is the stop the kernel kept for it.
+            os.kill(t.proses.pid, signal.SIGCHLD)
             if time.monotonic() > akhir:
                 raise AssertionError(f"the shell never saw the program stop; program: {t.keadaan()}; "
                                      f"screen: {t.layar[-400:]!r}")
@@ -165,6 +171,7 @@ class UjiKendaliPekerjaan(Shell):
                 lagi = t.tunggu(b"\r\n" + JEDA, sejak)  # again, on a line of its own
                 if not bersama_fg:
                     t.tunggu_mode()
+                    t.tunggu_menanti()
                     self.assertEqual(t.layar[lagi:], b"", "the pause shown twice")
                     t.ketik(b"x")
                 t.tunggu(PS1, lagi)
@@ -248,6 +255,7 @@ class UjiKendaliPekerjaan(Shell):
                 t.ketik(kunci)
                 time.sleep(0.5)  # not a limit: a person's pause before the next key
                 self.assertEqual(set(t.ujung().values()) - {"S", "R"}, set(), f"{nama}: the program not waiting")
+                t.tunggu_menanti()
                 self.assertEqual(t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode kept")
                 sejak = len(t.layar)
                 t.ketik(b"x")
@@ -263,21 +271,24 @@ class UjiKendaliPekerjaan(Shell):
             with self.subTest(nama), tempfile.NamedTemporaryFile() as keluar:
                 t = self.mulai_shell(shell)
                 t.ketik(f"{PROGRAM_SH} > {shlex.quote(keluar.name)}\r".encode())
-                time.sleep(0.2)
+                t.tunggu_menanti("jawaban")  # its prompt goes to the file
                 semula = t.pengaturan()
                 t.ketik(b"5\r")
                 t.tunggu_mode()
+                t.tunggu_menanti()
                 t.ketik(b"\x1a")
                 t.tunggu(PS1, t.tunggu(b"Stopped"))
                 t.tunggu_berhenti()
                 self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
                 for baris in sebelum_fg:
+                    sejak = len(t.layar)  # the file's random name may hold "bg"
                     t.ketik(baris)
-                    t.tunggu(PS1, t.tunggu(baris[:-1]))
+                    t.tunggu(PS1, t.tunggu(baris[:-1], sejak))
                     self.tunggu_shell_tahu_berhenti(t)
                     self.assertEqual(t.pengaturan(), semula, "the terminal in the background")
                 t.ketik(b"fg\r")
                 t.tunggu_mode()
+                t.tunggu_menanti()
                 sejak = len(t.layar)
                 t.ketik(b"x")
                 t.tunggu(PS1, sejak)
@@ -451,6 +462,7 @@ class UjiShellKecil(ShellKecil):
             sejak = len(self.t.layar)
             self.suruh("fg")
             self.t.tunggu(b"\r\n" + JEDA, sejak)
+            self.t.tunggu_menanti()
         self.t.ketik(b"x")
         self.suruh("tunggu", jawaban=b"status 0\r\n")
 

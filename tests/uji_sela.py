@@ -61,6 +61,7 @@ class UjiSelaShellKecil(ShellKecil):
         self.k.lepas()
         self.t.tunggu(b"\r\n" + JEDA, sejak)
         self.t.tunggu_mode()
+        self.t.tunggu_menanti()
         self.t.ketik(b"x")
         self.suruh("tunggu", jawaban=b"status 0\r\n")
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
@@ -258,6 +259,7 @@ class UjiSelaTerminal(unittest.TestCase):
                 t.ketik(b"5\r")
                 if titik == "tcsetattr:2":
                     t.tunggu(JEDA)
+                    t.tunggu_menanti()
                     t.ketik(b"x")
                 k.tunggu(titik, t.layar)
                 t.proses.send_signal(sinyal)
@@ -265,6 +267,7 @@ class UjiSelaTerminal(unittest.TestCase):
                 if titik == "tcsetattr:1":
                     t.tunggu(JEDA)
                     t.tunggu_mode()
+                    t.tunggu_menanti()
                     t.ketik(b"x")
                 self.assertEqual(t.selesai(), status)
                 self.assertEqual(t.pengaturan(), semula)

@@ -45,6 +45,7 @@ class UjiTerminal(unittest.TestCase):
     def masih_menunggu(self, t, sebab):
         time.sleep(0.5)  # not a limit: a person's pause before the next key
         self.assertIsNone(t.proses.poll(), sebab)
+        t.tunggu_menanti()
         self.assertEqual(t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode kept")
 
     def test_angka_tergema_dan_jeda_menunggu_satu_tombol(self):
@@ -120,13 +121,18 @@ class UjiTerminal(unittest.TestCase):
                     for i, tombol in enumerate(potongan):
                         if i:
                             time.sleep(antara)
-                            terlama = max(terlama, time.monotonic() - lalu)
+                        sebelum = time.monotonic()
                         t.ketik(tombol)
-                        lalu = time.monotonic()
+                        if i:
+                            terlama = max(terlama, time.monotonic() - lalu)
+                        lalu = sebelum
                     # The program's tenth of a second starts once it has
-                    # read a byte, after it was typed: a gap measured here
-                    # under that is certain to be under it there too. A
-                    # machine too busy to keep the gap short tries again.
+                    # read a byte, after that byte's write began; the next
+                    # has been written once its write returns. Measured
+                    # from the one to the other, however long this test was
+                    # kept from running in between, a gap under 90 ms leaves
+                    # the kernel 10 ms to pass the byte on. A machine too
+                    # busy to keep the gap short tries again.
                     if kedua or terlama < 0.09:
                         break
                     t.ketik(b"x")
