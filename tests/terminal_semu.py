@@ -120,13 +120,16 @@ class Terminal:
                                      f"settings: {self.pengaturan()}; screen: {self.layar!r}")
             time.sleep(0.01)
 
-    def jawab_sampai_jeda(self, jawaban=b"5\r"):
-        """Answers the prompt and waits for the pause; returns the settings found before the answer."""
+    def jawab_sampai_jeda(self, jawaban=b"5\r", menanti=True):
+        """Answers the prompt and waits for the pause (with `menanti`, until
+        the program waits for the key, which one held before its wait never
+        does); returns the settings found before the answer."""
         self.tunggu(PROMPT)
         semula = self.pengaturan()
         self.ketik(jawaban)
         self.tunggu(JEDA)
-        self.tunggu_menanti()
+        if menanti:
+            self.tunggu_menanti()
         return semula
 
     def belum_dibaca(self):
@@ -245,14 +248,15 @@ class Terminal:
     def tunggu_menanti(self, yang="tombol", batas=30.0):
         """Waits until the program waits in its own wait for a key (or for
         the answer), as /proc shows it: what it has written is no proof of
-        that, it may be a few calls short. The program is the session's
-        last process, or the terminal's own one."""
+        that, it may be a few calls short. The program is one of the
+        session's last processes (its job's other ones, sh or cat, wait in
+        other calls), or the terminal's own one."""
         akhir = time.monotonic() + batas
         while True:
             program = self.ujung() or {self.proses.pid: None}
             lihat = {pid: self.menanti(pid, yang) for pid in program}
-            if all(ya for ya, _ in lihat.values()):
-                return next(iter(program))
+            if menanti := [pid for pid, (ya, _) in lihat.items() if ya]:
+                return menanti[0]
             if time.monotonic() > akhir:
                 raise AssertionError(f"the program never waited for the {yang}; it shows: {lihat}; "
                                      f"screen: {self.layar!r}")

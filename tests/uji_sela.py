@@ -298,7 +298,7 @@ class UjiSelaTerminal(unittest.TestCase):
         self.addCleanup(k.tutup)
         t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds)
         self.addCleanup(t.tutup)
-        semula = t.jawab_sampai_jeda()
+        semula = t.jawab_sampai_jeda(menanti=False)
         k.tunggu("ppoll:2", t.layar)
         t.proses.send_signal(signal.SIGINT)  # Ctrl-C's, there once sent
         k.lepas()
