@@ -177,17 +177,8 @@ class Terminal:
 
     def sesi(self):
         """The processes of the terminal's session: pid -> (state, parent, command)."""
-        proses = {}
-        for nama in filter(str.isdigit, os.listdir("/proc")):
-            try:
-                with open(f"/proc/{nama}/stat", encoding="utf-8", errors="replace") as stat:
-                    isi = stat.read()
-            except OSError:
-                continue  # ended meanwhile
-            kolom = isi[isi.rindex(")") + 2:].split()  # state, parent, group, session, ...
-            if int(kolom[3]) == self.proses.pid:
-                proses[int(nama)] = (kolom[0], int(kolom[1]), isi[isi.index("(") + 1:isi.rindex(")")])
-        return proses
+        return {pid: (kolom[0], int(kolom[1]), perintah) for pid, (perintah, kolom) in semua_proses().items()
+                if int(kolom[3]) == self.proses.pid}
 
     def ujung(self):
         """The session's last processes, the program among them: pid -> state."""
@@ -340,6 +331,20 @@ class Kait:
     def tutup(self):
         self.kami.close()
         self.anak.close()
+
+
+def semua_proses():
+    """Every process as /proc shows it: pid -> (command, the fields of its
+    stat from the state on: state, parent, group, session, ...)."""
+    proses = {}
+    for nama in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{nama}/stat", encoding="utf-8", errors="replace") as stat:
+                isi = stat.read()
+        except OSError:
+            continue  # ended meanwhile
+        proses[int(nama)] = (isi[isi.index("(") + 1:isi.rindex(")")], isi[isi.rindex(")") + 2:].split())
+    return proses
 
 
 def detak(pid):

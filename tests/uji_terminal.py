@@ -307,18 +307,14 @@ class UjiTerminal(unittest.TestCase):
                     self.fail(f"script and the program outlived the window: {keturunan(t.proses.pid)}")
 
 
-def keturunan(pid):
+def keturunan(pid, semua=None):
     """The processes below `pid`: pid -> (state, command)."""
+    semua = semua or terminal_semu.semua_proses()
     hasil = {}
-    for nama in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{nama}/stat", encoding="utf-8", errors="replace") as stat:
-                isi = stat.read()
-        except OSError:
-            continue
-        if int(isi[isi.rindex(")") + 2:].split()[1]) == pid:
-            hasil[int(nama)] = (isi[isi.rindex(")") + 2], isi[isi.index("(") + 1:isi.rindex(")")])
-            hasil.update(keturunan(int(nama)))
+    for anak, (perintah, kolom) in semua.items():
+        if int(kolom[1]) == pid:
+            hasil[anak] = (kolom[0], perintah)
+            hasil.update(keturunan(anak, semua))
     return hasil
 
 
