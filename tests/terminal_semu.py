@@ -347,6 +347,17 @@ def semua_proses():
     return proses
 
 
+def hidup(pid):
+    """Whether `pid` still runs: an orphan that has ended stays a zombie
+    where nobody reaps it (a build's own pid namespace)."""
+    try:
+        with open(f"/proc/{pid}/stat", encoding="utf-8", errors="replace") as stat:
+            isi = stat.read()
+    except OSError:
+        return False
+    return isi[isi.rindex(")") + 2] not in "ZX"
+
+
 def detak(pid):
     """The CPU time a process has taken, in clock ticks, and how often it
     has gone to sleep: (utime + stime, voluntary context switches)."""

@@ -380,7 +380,7 @@ class UjiBukanPengendali(Shell):
                     self.assertEqual(t.pengaturan(), self.mode_shell, "the terminal in the pause")
                 t.ketik(b"\r")
                 akhir = time.monotonic() + 30
-                while os.path.exists(f"/proc/{pid}"):
+                while terminal_semu.hidup(pid):
                     self.assertLess(time.monotonic(), akhir, f"the pause never ended; screen: {t.layar!r}")
                     time.sleep(0.01)
                 os.kill(shell_pid, signal.SIGCONT)
