@@ -214,8 +214,8 @@ class UjiKendaliPekerjaan(Shell):
         # dash reads the terminal at once, still in one-key mode: its read
         # waits for the settings given back, and reads no end of input.
         program = PROGRAM_SH
-        perintah = [("sh -c", f"sh -c '{program}; echo persegi=$?'", b"persegi=0\r\n"),
-                    ("bash -c", f"bash -c '{program}; true'", b""), ("a pipe", f"{program} | cat", b"")]
+        perintah = [("sh -c", "sh -c " + shlex.quote(f"{program}; echo persegi=$?"), b"persegi=0\r\n"),
+                    ("bash -c", "bash -c " + shlex.quote(f"{program}; true"), b""), ("a pipe", f"{program} | cat", b"")]
         for nama_shell, shell in (("ksh93", KSH), ("fish", FISH), ("dash", DASH)):
             for nama, baris_perintah, ekor in perintah:
                 with self.subTest(f"{nama_shell}, {nama}"):

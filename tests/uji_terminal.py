@@ -17,6 +17,7 @@ Usage: uji_terminal.py PROGRAM [unittest's arguments]
 """
 import os
 import select
+import shlex
 import signal
 import subprocess
 import tempfile
@@ -294,7 +295,7 @@ class UjiTerminal(unittest.TestCase):
         # ended; in the pause it is the key.
         for nama, jawaban in (("at the side's prompt", None), ("in the pause", b"5\r")):
             with self.subTest(nama):
-                t = Terminal(["script", "-q", "-c", PROGRAM, "/dev/null"])
+                t = Terminal(["script", "-q", "-c", shlex.quote(PROGRAM), "/dev/null"])
                 self.addCleanup(t.tutup)
                 t.tunggu(PROMPT)
                 if jawaban:
