@@ -4,6 +4,7 @@
 #include "terminal.h"
 #include "tombol.h"
 
+#include <cerrno>
 #include <iostream>
 #include <limits>
 #include <streambuf>
@@ -38,7 +39,16 @@ void jeda(std::istream& masuk)
     const bool terminal = terminal_simpan();
     if (terminal && !berakhir && terminal_pengendali()) {
         // The rest of the side's line, read ahead, is no key press.
-        tunggu_satu_tombol(teks::jeda);
+        if (!tunggu_satu_tombol(teks::jeda) && terminal_keluaran()) {
+            // Its window closed, and standard output with it. The kernel
+            // shows the end a moment before it hangs the terminal up, and a
+            // write in between still succeeds, into a buffer nobody reads:
+            // the line end is lost either way, with the reason a write
+            // gives once the terminal has hung up.
+            errno = EIO;
+            std::cout.setstate(std::ios_base::badbit);
+            return;
+        }
     } else {
         // From a file or a pipe the key is the rest of the side's line, so
         // that runs in turn take one line each; read ahead or not. On a

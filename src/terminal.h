@@ -1,8 +1,8 @@
 #pragma once
 
 // Standard input's terminal during the pause: one key, no Enter, no echo,
-// no flow control, and given back as it was found. Every call works on
-// standard input, whatever standard output is.
+// no flow control, and given back as it was found. Every call but the last
+// works on standard input, whatever standard output is.
 
 // Notes the terminal's settings; false when standard input is no terminal.
 bool terminal_simpan();
@@ -30,3 +30,6 @@ void terminal_kembalikan();
 
 // Whether another process group than ours has our controlling terminal.
 bool terminal_di_latar_belakang();
+
+// Whether standard output is standard input's terminal too.
+bool terminal_keluaran();

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -84,4 +85,12 @@ bool terminal_di_latar_belakang()
     // -1: no controlling terminal of ours, so no job control either.
     const pid_t depan = tcgetpgrp(STDIN_FILENO);
     return depan >= 0 && depan != getpgrp();
+}
+
+bool terminal_keluaran()
+{
+    struct stat masuk {};
+    struct stat keluar {};
+    return fstat(STDIN_FILENO, &masuk) == 0 && fstat(STDOUT_FILENO, &keluar) == 0 && S_ISCHR(keluar.st_mode) &&
+           keluar.st_rdev == masuk.st_rdev;
 }

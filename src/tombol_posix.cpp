@@ -14,6 +14,8 @@ namespace {
 
 constexpr int sepersepuluh_detik = 100;
 
+enum class akhir_tunggu { tombol, sinyal, putus };
+
 // Ctrl-Z: the terminal given back, then stopped until fg. A SIGCONT that
 // came before the look below (fg typed before we got here) is seen, and
 // the stop dropped: a stop signal would discard it, and nobody would
@@ -55,8 +57,7 @@ void tunggu_di_depan()
 }
 
 // Until a key, the end of the terminal, or a signal that ends the program.
-// Returns whether a key came.
-bool tunggu_tombol(std::string_view teks)
+akhir_tunggu tunggu_tombol(std::string_view teks)
 {
     pollfd masukan{pembaca(), POLLIN, 0};
     char bita = 0;
@@ -65,7 +66,7 @@ bool tunggu_tombol(std::string_view teks)
         // each step below knows it.
         sinyal_tunggu(nullptr, 0, 0);
         if (sinyal_akhir() != 0) {
-            return false;
+            return akhir_tunggu::sinyal;
         }
         if (sinyal_minta_berhenti()) {
             berhenti();
@@ -75,16 +76,16 @@ bool tunggu_tombol(std::string_view teks)
             std::cout << '\n' << teks << std::flush; // again, on a line of its own
         } else if (sinyal_tunggu(&masukan, 1, -1) > 0 && !sinyal_ada()) {
             if ((masukan.revents & POLLHUP) != 0) {
-                return false;
+                return akhir_tunggu::putus;
             }
             // Nothing (another reader took it), or the background's EIO:
             // look again. Any other failure: the terminal is gone.
             const ssize_t dibaca = read(pembaca(), &bita, 1);
             if (dibaca == 1) {
-                return true;
+                return akhir_tunggu::tombol;
             }
             if (dibaca < 0 && errno != EINTR && errno != EAGAIN && !terminal_di_latar_belakang()) {
-                return false;
+                return akhir_tunggu::putus;
             }
         }
     }
@@ -98,8 +99,9 @@ bool tunggu_tombol(std::string_view teks)
 // key at once: what is typed after it is the shell's, and its shell, which
 // may read the terminal right away, must find it given back. Left open: a
 // Ctrl-Z between the last look and the read, with keys typed behind it in
-// those microseconds, which no hand can do.
-void ambil_sisa_tombol()
+// those microseconds, which no hand can do. Returns false when the terminal
+// ended instead.
+bool ambil_sisa_tombol()
 {
     pollfd masukan{pembaca(), POLLIN, 0};
     constexpr std::size_t muat_satu_tombol = 64; // longer than any key's sequence
@@ -107,20 +109,23 @@ void ambil_sisa_tombol()
     for (;;) {
         const int siap = sinyal_tunggu(&masukan, 1, sepersepuluh_detik);
         if (sinyal_ada()) {
-            return;
+            return true;
         }
         if (siap < 0 && errno == EINTR) {
             continue; // a stop and a continue in the middle of the key
         }
+        if (siap > 0 && (masukan.revents & POLLHUP) != 0) {
+            return false;
+        }
         if (siap <= 0 || read(pembaca(), sisa.data(), sisa.size()) <= 0) {
-            return;
+            return true;
         }
     }
 }
 
 } // namespace
 
-void tunggu_satu_tombol(std::string_view teks)
+bool tunggu_satu_tombol(std::string_view teks)
 {
     sinyal_ambil_alih();
     terminal_tanpa_tunggu(pembaca_buka());
@@ -130,9 +135,8 @@ void tunggu_satu_tombol(std::string_view teks)
         terminal_satu_tombol(true);
         std::cout << teks << std::flush;
     }
-    if (tunggu_tombol(teks)) {
-        ambil_sisa_tombol();
-    }
+    const akhir_tunggu akhir = tunggu_tombol(teks);
+    const bool putus         = akhir == akhir_tunggu::putus || (akhir == akhir_tunggu::tombol && !ambil_sisa_tombol());
     // Everything is still held, so no handler runs in between: the handlers
     // and the terminal as found, then the signal that ended the pause
     // raised, and last the mask, which delivers it and whatever came
@@ -147,4 +151,5 @@ void tunggu_satu_tombol(std::string_view teks)
         static_cast<void>(std::raise(SIGTSTP));
     }
     sinyal_kembalikan_topeng();
+    return !putus;
 }

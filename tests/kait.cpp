@@ -3,6 +3,9 @@
 // come at exactly that moment. PERSEGI_KAIT lists the calls, as "ppoll:2"
 // (the second call of ppoll), comma-separated; at each, "ppoll 2\n" goes
 // to descriptor PERSEGI_KAIT_FD, and one byte read from it lets it go on.
+// An 'h' lets a held ppoll return at once with its first descriptor hung
+// up, as the kernel shows a closing terminal's end for a moment before it
+// hangs the terminal up: writes to it still succeed then.
 
 // It defines libc's own calls, which a fortified libc's headers may define
 // inline too (ppoll in glibc before 2.40, under clang).
@@ -21,26 +24,28 @@
 
 namespace {
 
-void tunggu_giliran(const char* nama, int& hitungan)
+// Returns the byte that let it go on, 0 where it was not held.
+char tunggu_giliran(const char* nama, int& hitungan)
 {
     const char* kait = std::getenv("PERSEGI_KAIT");
     const char* fd   = std::getenv("PERSEGI_KAIT_FD");
     if (kait == nullptr || fd == nullptr) {
-        return;
+        return 0;
     }
     const std::string titik  = std::string(nama) + ":" + std::to_string(++hitungan);
     const std::string daftar = std::string(",") + kait + ",";
     if (daftar.find("," + titik + ",") == std::string::npos) {
-        return;
+        return 0;
     }
     const int saluran   = static_cast<int>(std::strtol(fd, nullptr, 10));
     std::string laporan = std::string(nama) + " " + std::to_string(hitungan) + "\n";
     if (write(saluran, laporan.data(), laporan.size()) < 0) {
-        return;
+        return 0;
     }
     char lepas = 0;
     while (read(saluran, &lepas, 1) < 0 && errno == EINTR) {
     }
+    return lepas;
 }
 
 template <typename F> F asli(const char* nama)
@@ -64,7 +69,10 @@ int raise(int sinyal)
 int ppoll(pollfd* fd, nfds_t jumlah, const timespec* batas, const sigset_t* topeng)
 {
     static int hitungan = 0;
-    tunggu_giliran("ppoll", hitungan);
+    if (tunggu_giliran("ppoll", hitungan) == 'h' && jumlah > 0) {
+        fd[0].revents = POLLHUP;
+        return 1;
+    }
     return asli<int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*)>("ppoll")(fd, jumlah, batas, topeng);
 }
 

@@ -325,8 +325,10 @@ class Kait:
         if laporan != titik.replace(":", " ").encode() + b"\n":
             raise AssertionError(f"held at {laporan!r}, not at {titik}; screen: {layar!r}")
 
-    def lepas(self):
-        self.kami.send(b"x")
+    def lepas(self, bita=b"x"):
+        """Lets the program go on; b"h" at a ppoll tells it its first
+        descriptor hung up instead (kait.cpp)."""
+        self.kami.send(bita)
 
     def tutup(self):
         self.kami.close()

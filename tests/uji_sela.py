@@ -12,6 +12,8 @@ shell acts, then let go.
   and Ctrl-C, which waits for no rest without a key; signals after the
   pause.
 - A SIGCONT at the switch to one-key mode and at the terminal's return.
+- The end of the terminal told while writes to it still go through, as
+  the kernel shows it a moment before the hang-up, at the key and at its rest.
 - Under sh -c in bash with readline and in dash, a Ctrl-Z right after the
   key: the shell's own settings stay, dash's are given back.
 
@@ -25,8 +27,11 @@ import subprocess
 import unittest
 
 import terminal_semu
+import transkrip
 from terminal_semu import JEDA, KAIT, PROMPT, PS1, Kait, ShellKecil, Terminal
 from uji_kendali import BASH_READLINE, PROGRAM_SH, Shell
+
+GAGAL_TULIS = transkrip.GAGAL_TULIS.encode()
 
 # The pause's calls of ppoll: one that lets in what came while the signals
 # were held (1), the wait for the key (2), which lets in what came with it
@@ -328,6 +333,27 @@ class UjiSelaTerminal(unittest.TestCase):
             cpu, tidur = terminal_semu.detak(t.proses.pid)
             self.fail(f"still running after the terminal closed: {cpu} CPU ticks, {tidur} sleeps")
         self.assertEqual(status, 1)
+
+    def test_terminal_ditutup_masih_tertulis(self):
+        # The window closes: the kernel shows the terminal's end a moment
+        # before it hangs the terminal up, and a write in between still
+        # succeeds, into a buffer nobody reads. Told the end while writes
+        # still go through, waiting for the key or for its rest, the program
+        # ends as once the terminal has hung up: the line end lost, status 1.
+        tabel = [("waiting for the key", "ppoll:2", b""), ("the key's rest", "ppoll:4", b"x")]
+        for nama, titik, tombol in tabel:
+            with self.subTest(nama):
+                k = Kait(titik)
+                self.addCleanup(k.tutup)
+                t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds, abaikan=(signal.SIGHUP,))
+                self.addCleanup(t.tutup)
+                semula = t.jawab_sampai_jeda(menanti=bool(tombol))
+                t.ketik(tombol)
+                k.tunggu(titik, t.layar)
+                k.lepas(b"h")
+                self.assertEqual(t.selesai(), 1, t.layar)
+                self.assertEqual(t.pengaturan(), semula, "the terminal given back")
+                self.assertTrue(t.layar.endswith(JEDA + GAGAL_TULIS + b"Input/output error\r\n"), t.layar)
 
 
 class UjiSelaShell(Shell):
