@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istream masuk(&teks_masuk);
     std::ostringstream keluar;
     std::ostringstream galat;
-    const int status = jalankan_dialog(masuk, keluar, galat);
+    const int status = jalankan_dialog(masuk, teks_masuk, keluar, galat);
 
     const terurai t       = urai(masukan);
     const terbaca harapan = baca_sendiri(t.isi);

@@ -1,9 +1,9 @@
 #include "dialog.h"
 
+#include "penyangga_baca.h"
 #include "persegi.h"
 #include "teks.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <istream>
@@ -63,7 +63,7 @@ void tulis_baris(std::ostream& keluar, std::string_view label, std::int32_t nila
 
 } // namespace
 
-int jalankan_dialog(std::istream& masuk, std::ostream& keluar, std::ostream& galat)
+int jalankan_dialog(std::istream& masuk, const penyangga_baca& sumber, std::ostream& keluar, std::ostream& galat)
 {
     // Flush now, so a failed write is seen before anything else touches errno.
     if (!(keluar << teks::minta_sisi << std::flush)) {
@@ -72,10 +72,9 @@ int jalankan_dialog(std::istream& masuk, std::ostream& keluar, std::ostream& gal
     std::int32_t sisi            = 0;
     const std::string_view pesan = baca_sisi(masuk, sisi);
     // A read that failed says nothing about the input, whatever came before.
-    const bool gagal_baca = masuk.bad();
-    const int sebab       = errno;
+    const int sebab = sumber.sebab_gagal();
     keluar << std::endl;
-    if (gagal_baca) {
+    if (sebab != 0) {
         galat << teks::pesan_gagal_baca << std::strerror(sebab) << std::endl;
         return 1;
     }

@@ -8,7 +8,3 @@
 // the pause, when standard output is that terminal, leaves std::cout
 // failed and errno its reason.
 void jeda(std::istream& masuk);
-
-// Leaves standard input, when it is a file, just past what `masuk` used,
-// for the next program that reads it.
-void kembalikan_sisa(std::istream& masuk);

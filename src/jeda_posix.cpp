@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <iostream>
 #include <limits>
-#include <streambuf>
 
 // No command processor here runs PAUSE, and system() would run whatever
 // program of that name comes first on the search path: pause ourselves.
@@ -64,16 +63,4 @@ void jeda(std::istream& masuk)
         }
     }
     std::cout << std::endl;
-}
-
-void kembalikan_sisa(std::istream& masuk)
-{
-    // What was read ahead goes back to the file; a pipe cannot take it back.
-    // Straight to the buffer, as tellg and seekg do after clear().
-    masuk.clear();
-    std::streambuf& sumber = *masuk.rdbuf();
-    const auto letak       = sumber.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
-    if (letak != std::streambuf::pos_type(-1)) {
-        sumber.pubseekpos(letak, std::ios_base::in);
-    }
 }

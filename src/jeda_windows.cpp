@@ -28,9 +28,3 @@ void jeda(std::istream& masuk)
         std::cout << std::endl;
     }
 }
-
-void kembalikan_sisa(std::istream& /*masuk*/)
-{
-    // Standard input is read in text mode, with CR LF made LF: what was
-    // read ahead no longer tells where in the file it stopped.
-}

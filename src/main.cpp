@@ -13,21 +13,21 @@
 int main()
 {
     beri_judul();
-    // Standard input off stdio, so that a read that fails marks the input
-    // bad instead of passing for the end of input; std::cin itself reads
-    // it through the text layer, as a stream of its own would cost a
-    // locale and its facets at every start.
+    // Standard input off stdio, so that a read that fails is told from
+    // the end of input; std::cin itself reads it through the text layer,
+    // as a stream of its own would cost a locale and its facets at every
+    // start.
     masukan_berkas berkas_masuk(0);
     masukan_teks teks_masuk(berkas_masuk);
     std::streambuf* const asal = std::cin.rdbuf(&teks_masuk);
-    const int status           = jalankan_dialog(std::cin, std::cout, std::cerr);
+    const int status           = jalankan_dialog(std::cin, berkas_masuk, std::cout, std::cerr);
     if (std::cout) {
         jeda(std::cin); // nothing to hold the console open for otherwise
     }
     // A lost write must not end in success (coreutils' close_stdout does the same).
     const bool tertulis = static_cast<bool>(std::cout.flush());
     const int sebab     = errno;
-    kembalikan_sisa(std::cin);
+    tinggalkan_sesudah_dipakai(teks_masuk);
     std::cin.rdbuf(asal);
     if (!tertulis) {
         std::cerr << teks::pesan_gagal_tulis << std::strerror(sebab) << std::endl;

@@ -9,6 +9,11 @@
 // own: std::streambuf's are libstdc++'s, and a vtable naming them has
 // them bound at every start. The rest as std::streambuf does it.
 class penyangga_baca : public std::streambuf {
+public:
+    // Why a read failed (errno's value), 0 while none has: a failed read
+    // ends the input as its end would, and only this tells them apart.
+    [[nodiscard]] virtual int sebab_gagal() const { return 0; }
+
 protected:
     int_type uflow() override
     {

@@ -6,7 +6,7 @@
 class persegi {
 public:
     void set_sisi(std::int32_t nilai) { sisi = nilai; }
-    std::int32_t get_sisi() { return sisi; }
+    [[nodiscard]] std::int32_t get_sisi() const { return sisi; }
     std::int32_t hitung_keliling() { return keliling = kali(sisi, 4); }
     std::int32_t hitung_luas() { return luas = kali(sisi, sisi); }
 

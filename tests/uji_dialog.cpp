@@ -67,7 +67,7 @@ TEST(dialog, menjawab_setiap_masukan)
         masukan m(k.masukan);
         std::ostringstream keluar;
         std::ostringstream galat;
-        EXPECT_EQ(jalankan_dialog(m.masuk, keluar, galat), k.status);
+        EXPECT_EQ(jalankan_dialog(m.masuk, m.teks, keluar, galat), k.status);
         EXPECT_EQ(keluar.str(), k.keluaran);
         EXPECT_EQ(galat.str(), k.galat);
     }
@@ -140,7 +140,7 @@ TEST(dialog, sisa_baris_tidak_dibaca)
         masukan m(isi);
         std::ostringstream keluar;
         std::ostringstream galat;
-        EXPECT_EQ(jalankan_dialog(m.masuk, keluar, galat), 0);
+        EXPECT_EQ(jalankan_dialog(m.masuk, m.teks, keluar, galat), 0);
         m.masuk.clear();
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(m.masuk), {}), sisa);
     }
@@ -178,25 +178,33 @@ TEST(dialog, berkas_ditinggalkan_sesudah_yang_dibaca)
         std::ostringstream keluar;
         std::ostringstream galat;
         masukan tanpa_jeda(k.isi);
-        jalankan_dialog(tanpa_jeda.masuk, keluar, galat);
+        jalankan_dialog(tanpa_jeda.masuk, tanpa_jeda.teks, keluar, galat);
         EXPECT_EQ(sisa_berkas(tanpa_jeda), k.sesudah_dialog);
         masukan dengan_jeda(k.isi);
-        jalankan_dialog(dengan_jeda.masuk, keluar, galat);
+        jalankan_dialog(dengan_jeda.masuk, dengan_jeda.teks, keluar, galat);
         dengan_jeda.masuk.clear();
         dengan_jeda.masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         EXPECT_EQ(sisa_berkas(dengan_jeda), k.sesudah_jeda);
     }
 }
 
-// Input that gives `awal`, then fails as a read from the system does.
-struct masukan_gagal : std::streambuf {
+// Input that gives `awal`, then fails as a read from the system does: the
+// end of the input, and the reason kept. errno is spoilt, so that only the
+// reason kept can be told.
+struct masukan_gagal : penyangga_baca {
     explicit masukan_gagal(std::string awal) : isi(std::move(awal)) { setg(isi.data(), isi.data(), isi.data() + isi.size()); }
     int_type underflow() override
     {
-        errno = EIO;
-        throw std::ios_base::failure("read failed");
+        if (gptr() < egptr()) {
+            return traits_type::to_int_type(*gptr());
+        }
+        sebab = EIO;
+        errno = ENOENT;
+        return traits_type::eof();
     }
+    [[nodiscard]] int sebab_gagal() const override { return sebab; }
     std::string isi;
+    int sebab = 0;
 };
 
 TEST(dialog, gagal_membaca_bukan_masukan_kosong)
@@ -211,7 +219,7 @@ TEST(dialog, gagal_membaca_bukan_masukan_kosong)
         std::istream masuk(&teks);
         std::ostringstream keluar;
         std::ostringstream galat;
-        EXPECT_EQ(jalankan_dialog(masuk, keluar, galat), 1);
+        EXPECT_EQ(jalankan_dialog(masuk, sumber, keluar, galat), 1);
         EXPECT_EQ(keluar.str(), prompt);
         EXPECT_EQ(galat.str(), pesan);
     }
@@ -228,7 +236,7 @@ TEST(dialog, gagal_menulis_bukan_sukses)
     keluaran_penuh penuh;
     std::ostream keluar(&penuh);
     std::ostringstream galat;
-    EXPECT_EQ(jalankan_dialog(m.masuk, keluar, galat), 1);
+    EXPECT_EQ(jalankan_dialog(m.masuk, m.teks, keluar, galat), 1);
     EXPECT_EQ(galat.str(), "");
     // It stops before reading, so nothing can mask the failed write.
     EXPECT_EQ(m.masuk.tellg(), 0);

@@ -61,17 +61,27 @@ TEST(masukan_berkas, pipa_tanpa_letak)
 
 TEST(masukan_berkas, gagal_membaca_bukan_akhir)
 {
-    // A directory cannot be read: the stream goes bad, errno says why, and
-    // it is no end of input.
+    // A directory cannot be read: the input ends, nothing is thrown, the
+    // buffer keeps why, and no later read is tried. The end of a file
+    // that could be read keeps no reason.
     const int direktori = open("/", O_RDONLY);
     ASSERT_GE(direktori, 0);
     masukan_berkas penyangga(direktori);
     std::istream masuk(&penyangga);
-    errno = 0;
+    masuk.exceptions(std::ios_base::badbit);
     EXPECT_EQ(masuk.get(), std::istream::traits_type::eof());
-    EXPECT_EQ(errno, EISDIR);
-    EXPECT_TRUE(masuk.bad());
+    EXPECT_FALSE(masuk.bad());
+    EXPECT_EQ(penyangga.sebab_gagal(), EISDIR);
     close(direktori);
+    masuk.clear();
+    EXPECT_EQ(masuk.get(), std::istream::traits_type::eof());
+    EXPECT_EQ(penyangga.sebab_gagal(), EISDIR);
+
+    const berkas b("5\n");
+    masukan_berkas utuh(fileno(b.aliran));
+    std::istream dari_berkas(&utuh);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(dari_berkas), {}), "5\n");
+    EXPECT_EQ(utuh.sebab_gagal(), 0);
 }
 #endif
 

@@ -1,7 +1,6 @@
 #include "masukan_berkas.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <unistd.h>
 
 masukan_berkas::int_type masukan_berkas::underflow()
@@ -9,12 +8,18 @@ masukan_berkas::int_type masukan_berkas::underflow()
     if (gptr() < egptr()) {
         return traits_type::to_int_type(*gptr());
     }
+    // A read that failed ends the input for good: the next one would fail
+    // the same way, or pass for data after the failure.
+    if (sebab != 0) {
+        return traits_type::eof();
+    }
     ssize_t dibaca = 0;
     do {
         dibaca = read(deskriptor, isi.data(), isi.size());
     } while (dibaca < 0 && errno == EINTR);
     if (dibaca < 0) {
-        throw gagal_baca{};
+        sebab = errno;
+        return traits_type::eof();
     }
     setg(isi.data(), isi.data(), isi.data() + dibaca);
     return dibaca == 0 ? traits_type::eof() : traits_type::to_int_type(*gptr());
@@ -37,4 +42,13 @@ masukan_berkas::pos_type masukan_berkas::seekpos(pos_type letak, std::ios_base::
     }
     setg(isi.data(), isi.data(), isi.data());
     return letak;
+}
+
+void tinggalkan_sesudah_dipakai(std::streambuf& masukan)
+{
+    // What was read ahead goes back to the file; a pipe cannot take it back.
+    const auto letak = masukan.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    if (letak != std::streambuf::pos_type(-1)) {
+        masukan.pubseekpos(letak, std::ios_base::in);
+    }
 }
