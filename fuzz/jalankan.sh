@@ -14,5 +14,9 @@ trap 'rm -rf "$korpus"' EXIT
 cp fuzz/corpus/* "$korpus"/
 
 # Value profiles let it reach the limits of the range from the comparisons.
-build/fuzz/fuzz/acak_dialog -max_total_time="$detik" -max_len=4096 -use_value_profile=1 \
-    -artifact_prefix=build/fuzz/ "$@" "$korpus"
+# With -jobs, libFuzzer writes fuzz-N.log into the folder it runs in: the
+# build's, never the source.
+bangun=$PWD/build/fuzz
+cd "$bangun"
+./fuzz/acak_dialog -max_total_time="$detik" -max_len=4096 -use_value_profile=1 \
+    -artifact_prefix="$bangun/" "$@" "$korpus"

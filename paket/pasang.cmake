@@ -31,19 +31,23 @@ add_custom_target(persegi_dokumen ALL DEPENDS "${persegi_man}" "${persegi_man_id
 
 # Folders 0755, whatever the umask of the one who installs: before anything
 # is installed, note which of the folders it needs are missing, each up to
-# the first that exists, and open those at the end, once they exist.
+# the first that exists, and open those at the end, once they exist. Each
+# path as file(INSTALL) makes it: a relative prefix from the folder the
+# install runs in, then DESTDIR in front, itself relative to that folder
+# too; so the climb ends at the root, which exists.
 set(persegi_tujuan "${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_MANDIR}/man1" "${CMAKE_INSTALL_MANDIR}/id/man1"
     "${CMAKE_INSTALL_DOCDIR}")
 install(CODE "
     set(persegi_folder)
+    set(prefiks \"\${CMAKE_INSTALL_PREFIX}\")
+    cmake_path(ABSOLUTE_PATH prefiks NORMALIZE)
     foreach(folder IN ITEMS ${persegi_tujuan})
-        if(NOT IS_ABSOLUTE \"\${folder}\")
-            set(folder \"\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-        endif()
+        cmake_path(ABSOLUTE_PATH folder BASE_DIRECTORY \"\${prefiks}\" NORMALIZE)
         set(folder \"\$ENV{DESTDIR}\${folder}\")
+        cmake_path(ABSOLUTE_PATH folder NORMALIZE)
         while(NOT EXISTS \"\${folder}\")
             list(APPEND persegi_folder \"\${folder}\")
-            get_filename_component(folder \"\${folder}\" DIRECTORY)
+            cmake_path(GET folder PARENT_PATH folder)
         endwhile()
     endforeach()")
 

@@ -19,11 +19,15 @@ What a span in backticks is, and what is asked of it:
   only in the first column of the glossary is it checked, as a word of
   such a name.
 
+And every file a release holds is named in the guide's layout, so that
+nothing ships by accident (a log, an editor's backup).
+
 Usage: uji_panduan.py SOURCE_DIR [unittest's arguments]
 """
 import fnmatch
 import os
 import re
+import subprocess
 import sys
 import unittest
 
@@ -120,6 +124,73 @@ def masalah(teks, akar):
     return salah
 
 
+def diabaikan(akar):
+    """.gitignore's patterns, as (pattern, anchored, folders only)."""
+    pola = []
+    try:
+        with open(os.path.join(akar, ".gitignore"), encoding="utf-8") as berkas:
+            baris_semua = berkas.read().splitlines()
+    except FileNotFoundError:
+        return pola
+    for baris in baris_semua:
+        baris = baris.strip()
+        if not baris or baris.startswith("#"):
+            continue
+        folder_saja = baris.endswith("/")
+        baris = baris.rstrip("/")
+        pola.append((baris.lstrip("/"), "/" in baris, folder_saja))
+    return pola
+
+
+def berkas_rilis(akar):
+    """The files a release of the tree holds: Git's, in a checkout of its
+    own (what the next commit, and so `git archive`, holds); else, in an
+    unpacked tarball, every file but what a build leaves there (a folder
+    holding a CMakeCache.txt, or one .gitignore names)."""
+    try:
+        puncak = subprocess.run(["git", "-C", akar, "rev-parse", "--show-toplevel"], capture_output=True,
+                                text=True, timeout=60, check=False)
+        if puncak.returncode == 0 and os.path.samefile(puncak.stdout.strip(), akar):
+            daftar = subprocess.run(["git", "-C", akar, "ls-files", "-z"], capture_output=True, timeout=60,
+                                    check=True).stdout.decode()
+            return sorted(j for j in daftar.split("\0") if j)
+    except (OSError, subprocess.SubprocessError):
+        pass
+    pola = diabaikan(akar)
+
+    def abaikan(jalur, folder):
+        return any((fnmatch.fnmatchcase(jalur, p) if berjangkar else fnmatch.fnmatchcase(os.path.basename(jalur), p))
+                   and (folder or not folder_saja) for p, berjangkar, folder_saja in pola)
+
+    semua = []
+    for folder, anak, berkas in os.walk(akar):
+        relatif = os.path.relpath(folder, akar)
+        anak[:] = [a for a in anak if a != ".git" and not abaikan(os.path.normpath(os.path.join(relatif, a)), True)
+                   and not os.path.exists(os.path.join(folder, a, "CMakeCache.txt"))]
+        semua += [j for j in (os.path.normpath(os.path.join(relatif, b)) for b in berkas) if not abaikan(j, False)]
+    return sorted(j.replace(os.sep, "/") for j in semua)
+
+
+def tak_tertata(teks, berkas):
+    """The files that the guide's layout names nowhere. A row's first
+    column gives its folder (`src/`) or files (`.ci/run`, whose folder
+    `.ci/` the row's other names are in); a name in the row is a file of
+    that folder, or of the top, `*` allowed; a folder in the second column
+    (`corpus/`) covers what it holds."""
+    tata = re.search(r"^## Layout\n.*?(?=^#)", teks, re.S | re.M)
+    baris_tabel = [b.split("|")[1:3] for b in tata.group(0).splitlines() if b.startswith("| `")] if tata else []
+    cocok = []
+    for pertama, kedua in baris_tabel:
+        awal = re.findall(r"`([^`]+)`", pertama)
+        dasar = {a if a.endswith("/") else os.path.dirname(a) + "/" if "/" in a else "" for a in awal}
+        cocok += [(a, False) for a in awal if not a.endswith("/")]
+        for nama in awal + re.findall(r"`([^`]+)`", kedua):
+            for d in dasar:
+                cocok.append((d + nama, nama.endswith("/") and nama not in awal))
+    return [j for j in berkas
+            if not any(j.startswith(pola) if isi else fnmatch.fnmatchcase(j, pola) for pola, isi in cocok)]
+
+
 class Panduan(unittest.TestCase):
     def test_setiap_nama_ada(self):
         with open(os.path.join(SUMBER, "HACKING.md"), encoding="utf-8") as berkas:
@@ -144,6 +215,23 @@ class Panduan(unittest.TestCase):
         panduan = ("`tunggu_satu_tombol` `terminal_pulihkan` `src/teks.h` `src/tidak_ada.cpp` `hilang.py`\n"
                    "## Glossary\n| `tangani`, `catat` | handle | |\n| `sinyal` | `kecuali` | |\n## After\n")
         self.assertEqual(masalah(panduan, SUMBER), ["hilang.py", "src/tidak_ada.cpp", "tangani", "terminal_pulihkan"])
+
+
+    def test_setiap_berkas_di_tata_letak(self):
+        with open(os.path.join(SUMBER, "HACKING.md"), encoding="utf-8") as berkas:
+            salah = tak_tertata(berkas.read(), berkas_rilis(SUMBER))
+        self.assertEqual(salah, [], "files of the tree that the layout of HACKING.md does not name")
+
+    def test_berkas_liar_ditemukan(self):
+        panduan = ("## Layout\n\n| folder | what |\n|---|---|\n| `src/` | `dialog.cpp` the dialogue |\n"
+                   "| `fuzz/` | `corpus/` the seeds; `jalankan.sh` |\n| `paket/` | `lisensi_*.txt` |\n"
+                   "| `.ci/run` | CI; `uji_paket` one release |\n| `LICENSE` | the licence |\n\n## After\n"
+                   "`build.log` `src/teks.h`\n")
+        berkas = ["LICENSE", "build.log", "src/dialog.cpp", "src/teks.h", "src/dialog.cpp~", "fuzz/corpus/lima",
+                  "fuzz/fuzz-0.log", "fuzz/jalankan.sh", "paket/lisensi_gcc.txt", "paket/BACA.txt", ".ci/run",
+                  ".ci/uji_paket", "uji_paket", "src/corpus/lima"]
+        self.assertEqual(tak_tertata(panduan, berkas), ["build.log", "src/teks.h", "src/dialog.cpp~", "fuzz/fuzz-0.log",
+                                                        "paket/BACA.txt", "uji_paket", "src/corpus/lima"])
 
 
 if __name__ == "__main__":

@@ -134,6 +134,45 @@ class Pasang(unittest.TestCase):
                       else 0o644 for jalur in mode}
         self.assertEqual({j: oct(m) for j, m in mode.items()}, {j: oct(m) for j, m in diharapkan.items()})
 
+    def test_pasang_di_folder_yang_belum_ada(self):
+        """DESTDIR and the prefix, relative or absolute, neither there yet:
+        the install puts everything where CMake says, and every folder it
+        makes is open to all, under umask 077."""
+        dipasang = {os.path.relpath(os.path.join(akar, nama), self.prefiks)
+                    for akar, folder, berkas in os.walk(self.prefiks) for nama in folder + berkas}
+        for nama, prefiks, destdir in [("relative prefix", "tahap/usr", None),
+                                       ("relative DESTDIR", "/usr/local", "paket/akar"),
+                                       ("both relative", "tahap", "paket"),
+                                       ("absolute DESTDIR", "/usr", "")]:
+            with self.subTest(nama), tempfile.TemporaryDirectory() as kerja:
+                env = lingkungan()
+                env.pop("DESTDIR", None)
+                if destdir is not None:
+                    env["DESTDIR"] = destdir or os.path.join(kerja, "mutlak")
+                try:
+                    pasang = subprocess.run([CMAKE, "--install", self.bangun, "--prefix", prefiks], env=env,
+                                            cwd=kerja, capture_output=True, text=True, timeout=60, umask=0o077,
+                                            check=False)
+                except subprocess.TimeoutExpired:
+                    self.fail(f"the install did not end within 60 s (prefix {prefiks}, DESTDIR {destdir})")
+                self.assertEqual(pasang.returncode, 0, pasang.stderr)
+                # As CMake takes them: the prefix from the folder it runs in, DESTDIR before it.
+                akar = os.path.join(kerja, prefiks)
+                if destdir is not None:
+                    akar = os.path.join(kerja, env["DESTDIR"]) + os.path.normpath(akar)
+                akar = os.path.relpath(akar, kerja)
+                diharapkan = {}
+                for jalur in dipasang:
+                    lengkap = os.path.join(akar, jalur)
+                    diharapkan[lengkap] = 0o755 if os.path.isdir(os.path.join(self.prefiks, jalur)) \
+                        or jalur == "bin/persegi" else 0o644
+                    while os.path.dirname(lengkap):
+                        lengkap = os.path.dirname(lengkap)
+                        diharapkan[lengkap] = 0o755
+                ada = {os.path.relpath(os.path.join(a, n), kerja): oct(os.stat(os.path.join(a, n)).st_mode & 0o7777)
+                       for a, folder, berkas in os.walk(kerja) for n in folder + berkas}
+                self.assertEqual(ada, {j: oct(m) for j, m in diharapkan.items()})
+
     def test_lisensi_dan_changelog(self):
         """The licence and the changelog travel with the program."""
         for nama in ("LICENSE", "CHANGELOG.md"):
