@@ -13,8 +13,8 @@ inline constexpr std::string_view label_keliling = "Keliling        = ";
 inline constexpr std::string_view label_luas     = "Luas            = ";
 
 inline constexpr std::string_view pesan_kosong      = "Masukan kosong: tidak ada sisi yang terbaca.";
-inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat, tanpa titik atau koma.";
-inline constexpr std::string_view pesan_rentang     = "Sisi di luar rentang: harus berupa bilangan bulat dari -46340 sampai 46340.";
+inline constexpr std::string_view pesan_tidak_valid = "Masukan tidak valid: sisi harus berupa bilangan bulat, misalnya 12, bukan 12,5.";
+inline constexpr std::string_view pesan_rentang     = "Sisi di luar rentang: sisi harus antara -46340 dan 46340.";
 inline constexpr std::string_view pesan_gagal_baca  = "Gagal membaca masukan: ";
 inline constexpr std::string_view pesan_gagal_tulis = "Gagal menulis keluaran: ";
 

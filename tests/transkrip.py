@@ -3,8 +3,8 @@ text of theirs stands here once."""
 
 PROMPT = "Masukkan sisi   : "
 KOSONG = "Masukan kosong: tidak ada sisi yang terbaca.\n"
-TIDAK_VALID = "Masukan tidak valid: sisi harus berupa bilangan bulat, tanpa titik atau koma.\n"
-RENTANG = "Sisi di luar rentang: harus berupa bilangan bulat dari -46340 sampai 46340.\n"
+TIDAK_VALID = "Masukan tidak valid: sisi harus berupa bilangan bulat, misalnya 12, bukan 12,5.\n"
+RENTANG = "Sisi di luar rentang: sisi harus antara -46340 dan 46340.\n"
 # Followed by the system's reason, in English.
 GAGAL_BACA = "Gagal membaca masukan: "
 GAGAL_TULIS = "Gagal menulis keluaran: "

@@ -9,7 +9,9 @@
   each input a page lists as refused is refused. A page marks each list
   with a comment that names this test, so that a rewording moves no test.
 - Each EXAMPLES block, run in bash, writes what the page shows.
-- Each page, as man shows it in 80 columns, has no line wider than that.
+- Each page, as man shows it in 80 columns, has no line wider than that;
+  no example line is wider than 60, and at no width does a line end in
+  an opening parenthesis.
 
 Usage: uji_dokumen.py PROGRAM SOURCE_DIR [unittest's arguments]
 """
@@ -183,24 +185,48 @@ class Contoh(unittest.TestCase):
                     self.assertEqual(tampil, harapan)
 
 
+def tampilan(jalur, kolom):
+    """The page as man shows it in a terminal of that many columns, in UTF-8."""
+    with tempfile.TemporaryDirectory() as folder:
+        halaman = os.path.join(folder, "persegi.1")
+        with open(halaman, "w", encoding="utf-8") as berkas:
+            berkas.write(baca(jalur).replace("@PROJECT_VERSION@", "1.0.0")
+                         .replace("@persegi_tanggal_rilis@", "2026-12-31"))
+        env = dict(os.environ, MANWIDTH=str(kolom), LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+        env.pop("MANPAGER", None)
+        env.pop("PAGER", None)
+        hasil = subprocess.run(["man", "-l", halaman], env=env, capture_output=True, timeout=60, check=False)
+    return hasil.returncode, hasil.stderr, hasil.stdout.decode("utf-8").splitlines()
+
+
 class Lebar(unittest.TestCase):
     def test_halaman_dalam_80_kolom(self):
-        # As man shows each page in an 80-column terminal, in UTF-8.
         for jalur in HALAMAN:
-            with self.subTest(halaman=jalur), tempfile.TemporaryDirectory() as folder:
-                halaman = os.path.join(folder, "persegi.1")
-                with open(halaman, "w", encoding="utf-8") as berkas:
-                    berkas.write(baca(jalur).replace("@PROJECT_VERSION@", "1.0.0")
-                                 .replace("@persegi_tanggal_rilis@", "2026-12-31"))
-                env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
-                env.pop("MANPAGER", None)
-                env.pop("PAGER", None)
-                hasil = subprocess.run(["man", "-l", halaman], env=env, capture_output=True, timeout=60, check=False)
-                self.assertEqual(hasil.returncode, 0, hasil.stderr)
-                tampil = hasil.stdout.decode("utf-8").splitlines()
+            with self.subTest(halaman=jalur):
+                status, galat, tampil = tampilan(jalur, 80)
+                self.assertEqual(status, 0, galat)
                 self.assertGreater(len(tampil), 50, "man showed too little of the page")
                 lebar_lebih = [(lebar(b), b) for b in tampil if lebar(b) > 80]
                 self.assertEqual(lebar_lebih, [])
+
+    def test_contoh_dalam_60_kolom(self):
+        # An example line is not broken by man, so it must fit a narrow terminal.
+        for jalur in HALAMAN:
+            for blok in re.findall(r"^\.EX\n(.*?)^\.EE$", baca(jalur), re.S | re.M):
+                for baris in tanpa_roff(blok).splitlines():
+                    with self.subTest(halaman=jalur, baris=baris):
+                        self.assertLessEqual(lebar(baris), 60)
+
+    def test_tanpa_kurung_terputus(self):
+        # No line of any width ends in an opening parenthesis, with or
+        # without the hyphen of a word broken behind it.
+        for jalur in HALAMAN:
+            for kolom in range(40, 81):
+                with self.subTest(halaman=jalur, kolom=kolom):
+                    status, galat, tampil = tampilan(jalur, kolom)
+                    self.assertEqual(status, 0, galat)
+                    putus = [b for b in tampil if re.search("\\([\u2010-]?$", b)]
+                    self.assertEqual(putus, [])
 
 
 if __name__ == "__main__":
