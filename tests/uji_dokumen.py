@@ -21,6 +21,7 @@ import tempfile
 import unicodedata
 import unittest
 
+import jalan_uji
 import transkrip
 
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -186,6 +187,7 @@ class Contoh(unittest.TestCase):
 class Lebar(unittest.TestCase):
     def test_halaman_dalam_80_kolom(self):
         # As man shows each page in an 80-column terminal, in UTF-8.
+        jalan_uji.perlu(self, *jalan_uji.MAN_TAMPIL)
         for jalur in HALAMAN:
             with self.subTest(halaman=jalur), tempfile.TemporaryDirectory() as folder:
                 halaman = os.path.join(folder, "persegi.1")

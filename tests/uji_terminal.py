@@ -25,6 +25,7 @@ import termios
 import time
 import unittest
 
+import jalan_uji
 import terminal_semu
 import transkrip
 from terminal_semu import JEDA, PROGRAM, PROMPT, SATU_TOMBOL, Terminal, baca_pipa
@@ -293,6 +294,7 @@ class UjiTerminal(unittest.TestCase):
         # end of input and waits for it. At the side's prompt that ends the
         # input, and the pause waits for no key from an input that has
         # ended; in the pause it is the key.
+        jalan_uji.perlu(self, "script")
         for nama, jawaban in (("at the side's prompt", None), ("in the pause", b"5\r")):
             with self.subTest(nama):
                 t = Terminal(["script", "-q", "-c", shlex.quote(PROGRAM), "/dev/null"])
