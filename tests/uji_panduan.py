@@ -175,8 +175,9 @@ def tak_tertata(teks, berkas):
     """The files that the guide's layout names nowhere. A row's first
     column gives its folder (`src/`) or files (`.ci/run`, whose folder
     `.ci/` the row's other names are in); a name in the row is a file of
-    that folder, or of the top, `*` allowed; a folder in the second column
-    (`corpus/`) covers what it holds."""
+    that folder, or of the top, `*` allowed, or a path from the top
+    (`debian/source/format`); a folder in the second column (`corpus/`)
+    covers what it holds."""
     tata = re.search(r"^## Layout\n.*?(?=^#)", teks, re.S | re.M)
     baris_tabel = [b.split("|")[1:3] for b in tata.group(0).splitlines() if b.startswith("| `")] if tata else []
     cocok = []
@@ -184,6 +185,7 @@ def tak_tertata(teks, berkas):
         awal = re.findall(r"`([^`]+)`", pertama)
         dasar = {a if a.endswith("/") else os.path.dirname(a) + "/" if "/" in a else "" for a in awal}
         cocok += [(a, False) for a in awal if not a.endswith("/")]
+        cocok += [(a, False) for a in re.findall(r"`([^`]+/[^`]*[^/`])`", kedua)]
         for nama in awal + re.findall(r"`([^`]+)`", kedua):
             for d in dasar:
                 cocok.append((d + nama, nama.endswith("/") and nama not in awal))
