@@ -13,8 +13,8 @@ What a span in backticks is, and what is asked of it:
   `.py`, `.sh`, `.cmake`, `.inc`, `.in`, `.md`, `.1`): some file of the
   tree bears it; other extensions name what a build or a release makes;
 - a lower-case name with an underscore, `name(...)` too: a name in a file
-  of `src/` or `tests/` (this one aside), outside comments, or a file's
-  name without its extension (`.ci/uji_paket`), `*` allowed;
+  of `src/`, `tests/` or `fuzz/` (this one aside), outside comments, or a
+  file's name without its extension (`.ci/uji_paket`), `*` allowed;
 - a single lower-case word may be a command (`fg`) or a test (`dokumen`):
   only in the first column of the glossary is it checked, as a word of
   such a name.
@@ -58,13 +58,13 @@ def tanpa_komentar(jalur, teks):
 
 
 def nama_kode(akar):
-    """Every name in src/ and tests/, and every file's name without its
-    extension."""
+    """Every name in src/, tests/ and fuzz/ (its seeds aside), and every
+    file's name without its extension."""
     nama = set()
     for jalur in berkas_pohon(akar):
         lengkap = os.path.join(akar, jalur)
-        if (not jalur.startswith(("src" + os.sep, "tests" + os.sep)) or os.path.isdir(lengkap)
-                or os.path.samefile(lengkap, __file__)):
+        if (not jalur.startswith(("src" + os.sep, "tests" + os.sep, "fuzz" + os.sep)) or os.path.isdir(lengkap)
+                or jalur.startswith(os.path.join("fuzz", "corpus")) or os.path.samefile(lengkap, __file__)):
             continue
         with open(os.path.join(akar, jalur), encoding="utf-8", errors="replace") as berkas:
             nama.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", tanpa_komentar(jalur, berkas.read())))
@@ -197,7 +197,7 @@ class Panduan(unittest.TestCase):
     def test_setiap_nama_ada(self):
         with open(os.path.join(SUMBER, "HACKING.md"), encoding="utf-8") as berkas:
             salah = masalah(berkas.read(), SUMBER)
-        self.assertEqual(salah, [], "named in HACKING.md, found in no file of src/ or tests/, nor as a file")
+        self.assertEqual(salah, [], "named in HACKING.md, found in no file of src/, tests/ or fuzz/, nor as a file")
 
     def test_jenis_rentang(self):
         tabel = [
