@@ -307,6 +307,18 @@ class UjiTerminal(unittest.TestCase):
         self.selesai_dengan_terminal_semula(t)
         self.assertTrue(t.layar.endswith(JEDA + b"x\r\n\r\n"), t.layar)  # the line echoed, as the terminal does
 
+    def test_bukan_pengendali_yang_diketik_sebelum_jeda_tetap(self):
+        # There nothing is flushed: a second line typed with the side is
+        # the pause's, which ends as soon as its text shows.
+        t = Terminal(pengendali=False)
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        self.semula = t.pengaturan()
+        t.ketik(b"5\rx\r")
+        t.tunggu(JEDA)
+        self.selesai_dengan_terminal_semula(t)
+        self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
+
     def test_tanpa_proc(self):
         # No /proc: the terminal cannot be opened again, and the pause reads
         # standard input itself, in one-key mode with VMIN 0. One key ends
