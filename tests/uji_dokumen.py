@@ -23,6 +23,7 @@ import tempfile
 import unicodedata
 import unittest
 
+import jalan_uji
 import transkrip
 
 PROGRAM = os.path.abspath(sys.argv[1])
@@ -201,6 +202,8 @@ def tampilan(jalur, kolom):
 
 class Lebar(unittest.TestCase):
     def test_halaman_dalam_80_kolom(self):
+        # As man shows each page in an 80-column terminal, in UTF-8.
+        jalan_uji.perlu(self, *jalan_uji.MAN_TAMPIL)
         for jalur in HALAMAN:
             with self.subTest(halaman=jalur):
                 status, galat, tampil = tampilan(jalur, 80)
@@ -220,6 +223,7 @@ class Lebar(unittest.TestCase):
     def test_tanpa_kurung_terputus(self):
         # No line of any width ends in an opening parenthesis, with or
         # without the hyphen of a word broken behind it.
+        jalan_uji.perlu(self, *jalan_uji.MAN_TAMPIL)
         for jalur in HALAMAN:
             for kolom in range(40, 81):
                 with self.subTest(halaman=jalur, kolom=kolom):

@@ -16,15 +16,18 @@ miniature.
 
 Usage: uji_kendali.py PROGRAM [unittest's arguments]
 """
+import functools
 import os
+import re
 import shlex
-import shutil
 import signal
+import subprocess
 import tempfile
 import termios
 import time
 import unittest
 
+import jalan_uji
 import terminal_semu
 from terminal_semu import JEDA, PROGRAM, PROMPT, PS1, SATU_TOMBOL, ShellKecil, Terminal, cpu_selama_menunggu
 
@@ -40,13 +43,46 @@ FISH = ["fish", "--no-config", "-i", "-C", "set fish_history ''; function fish_p
 PROGRAM_SH = shlex.quote(PROGRAM)
 
 
+@functools.cache
+def tanpa_fish_baru():
+    """Why fish cannot run here: none, or one older than --no-config (3.1)."""
+    sebab = jalan_uji.tanpa("fish")
+    if sebab:
+        return sebab
+    versi = subprocess.run(["fish", "--version"], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                           timeout=60, check=False).stdout
+    angka = re.search(r"\d+\.\d+[.\d]*", versi)
+    if angka is None or tuple(int(n) for n in angka.group(0).split(".")[:2]) < (3, 1):
+        return f"fish {angka.group(0) if angka else '(no version)'} is older than 3.1, which has --no-config"
+    return None
+
+
+@functools.cache
+def tanpa_block_signal():
+    """Why env cannot hold a signal for the program: no --block-signal
+    (GNU coreutils before 8.31)."""
+    hasil = subprocess.run(["env", "--block-signal=INT", "true"], stdin=subprocess.DEVNULL, capture_output=True,
+                           timeout=60, check=False)
+    return None if hasil.returncode == 0 else "env has no --block-signal (GNU coreutils 8.31 or newer)"
+
+
 class Shell(unittest.TestCase):
     def mulai_shell(self, perintah, pass_fds=()):
-        if shutil.which(perintah[0]) is None:
-            self.skipTest(f"no {perintah[0]} on PATH")
+        sebab = tanpa_fish_baru() if perintah is FISH else jalan_uji.tanpa(perintah[0])
+        if sebab:
+            self.skipTest(sebab)
         env = dict(os.environ, PS1=PS1.decode(), HISTFILE="", TERM="dumb", INPUTRC="/dev/null")
         env.pop("PROMPT_COMMAND", None)
         env["ENV"] = "/dev/null"  # read by dash and ksh93 at the start
+        # A home of the shell's own: fish writes its variables, its data and
+        # its cache there, and the notifier of its variables into the
+        # runtime folder, whatever --no-config says.
+        rumah = tempfile.TemporaryDirectory()
+        self.addCleanup(rumah.cleanup)
+        for nama, folder in (("HOME", ""), ("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
+                             ("XDG_CACHE_HOME", ".cache"), ("XDG_RUNTIME_DIR", "run")):
+            env[nama] = os.path.join(rumah.name, folder)
+        os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
         t = Terminal(perintah, env, pass_fds=pass_fds)
         self.addCleanup(t.tutup)
         t.tunggu(PS1)
@@ -249,6 +285,8 @@ class UjiKendaliPekerjaan(Shell):
                  ("SIGINT held", f"env --block-signal=INT {PROGRAM_SH}", b"\x03")]
         for nama, baris_perintah, kunci in tabel:
             with self.subTest(nama):
+                if "--block-signal" in baris_perintah and tanpa_block_signal():
+                    self.skipTest(tanpa_block_signal())
                 t = self.mulai_shell(BASH)
                 t.ketik(baris_perintah.encode() + b"\r")
                 semula = t.jawab_sampai_jeda()
@@ -349,6 +387,7 @@ class UjiBukanPengendali(Shell):
         # terminal again while the program still does. Its settings stay
         # the shell's throughout. To make certain who reads what, the shell
         # is stopped while the program is given its line.
+        jalan_uji.perlu(self, "setsid")
         tabel = [("bash, Ctrl-C at the prompt", BASH_READLINE, False),
                  ("bash, Ctrl-C in the pause", BASH_READLINE, True),
                  ("zsh, Ctrl-C at the prompt", ZSH, False), ("zsh, Ctrl-C in the pause", ZSH, True)]

@@ -13,8 +13,8 @@ What a span in backticks is, and what is asked of it:
   `.py`, `.sh`, `.cmake`, `.inc`, `.in`, `.md`, `.1`): some file of the
   tree bears it; other extensions name what a build or a release makes;
 - a lower-case name with an underscore, `name(...)` too: a name in a file
-  of `src/` or `tests/` (this one aside), outside comments, or a file's
-  name without its extension (`.ci/uji_paket`), `*` allowed;
+  of `src/`, `tests/` or `fuzz/` (this one aside), outside comments, or a
+  file's name without its extension (`.ci/uji_paket`), `*` allowed;
 - a single lower-case word may be a command (`fg`) or a test (`dokumen`):
   only in the first column of the glossary is it checked, as a word of
   such a name.
@@ -58,13 +58,13 @@ def tanpa_komentar(jalur, teks):
 
 
 def nama_kode(akar):
-    """Every name in src/ and tests/, and every file's name without its
-    extension."""
+    """Every name in src/, tests/ and fuzz/ (its seeds aside), and every
+    file's name without its extension."""
     nama = set()
     for jalur in berkas_pohon(akar):
         lengkap = os.path.join(akar, jalur)
-        if (not jalur.startswith(("src" + os.sep, "tests" + os.sep)) or os.path.isdir(lengkap)
-                or os.path.samefile(lengkap, __file__)):
+        if (not jalur.startswith(("src" + os.sep, "tests" + os.sep, "fuzz" + os.sep)) or os.path.isdir(lengkap)
+                or jalur.startswith(os.path.join("fuzz", "corpus")) or os.path.samefile(lengkap, __file__)):
             continue
         with open(os.path.join(akar, jalur), encoding="utf-8", errors="replace") as berkas:
             nama.update(re.findall(r"[A-Za-z_][A-Za-z0-9_]*", tanpa_komentar(jalur, berkas.read())))
@@ -175,8 +175,9 @@ def tak_tertata(teks, berkas):
     """The files that the guide's layout names nowhere. A row's first
     column gives its folder (`src/`) or files (`.ci/run`, whose folder
     `.ci/` the row's other names are in); a name in the row is a file of
-    that folder, or of the top, `*` allowed; a folder in the second column
-    (`corpus/`) covers what it holds."""
+    that folder, or of the top, `*` allowed, or a path from the top
+    (`debian/source/format`); a folder in the second column (`corpus/`)
+    covers what it holds."""
     tata = re.search(r"^## Layout\n.*?(?=^#)", teks, re.S | re.M)
     baris_tabel = [b.split("|")[1:3] for b in tata.group(0).splitlines() if b.startswith("| `")] if tata else []
     cocok = []
@@ -184,6 +185,7 @@ def tak_tertata(teks, berkas):
         awal = re.findall(r"`([^`]+)`", pertama)
         dasar = {a if a.endswith("/") else os.path.dirname(a) + "/" if "/" in a else "" for a in awal}
         cocok += [(a, False) for a in awal if not a.endswith("/")]
+        cocok += [(a, False) for a in re.findall(r"`([^`]+/[^`]*[^/`])`", kedua)]
         for nama in awal + re.findall(r"`([^`]+)`", kedua):
             for d in dasar:
                 cocok.append((d + nama, nama.endswith("/") and nama not in awal))
@@ -195,7 +197,7 @@ class Panduan(unittest.TestCase):
     def test_setiap_nama_ada(self):
         with open(os.path.join(SUMBER, "HACKING.md"), encoding="utf-8") as berkas:
             salah = masalah(berkas.read(), SUMBER)
-        self.assertEqual(salah, [], "named in HACKING.md, found in no file of src/ or tests/, nor as a file")
+        self.assertEqual(salah, [], "named in HACKING.md, found in no file of src/, tests/ or fuzz/, nor as a file")
 
     def test_jenis_rentang(self):
         tabel = [

@@ -97,6 +97,7 @@ class Pasang(unittest.TestCase):
         self.assertEqual(hasil.stdout, transkrip.transkrip(5, 20, 25))
 
     def test_halaman_manual(self):
+        jalan_uji.perlu(self, "man")
         man_dir = os.path.join(self.prefiks, "share", "man")
         for bahasa, jalur, cara, judul in HALAMAN:
             with self.subTest(bahasa=bahasa):
@@ -116,6 +117,7 @@ class Pasang(unittest.TestCase):
                 dicari = man(*argumen, "-w", "persegi", **env)
                 self.assertEqual(dicari.stdout.strip(), halaman, dicari.stderr)
 
+                jalan_uji.perlu(self, *jalan_uji.MAN_TAMPIL)
                 tampil = man("--warnings", "-E", "UTF-8", "-l", halaman)
                 self.assertEqual(tampil.stderr, "")
                 self.assertEqual(tampil.returncode, 0)

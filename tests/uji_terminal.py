@@ -9,12 +9,13 @@ tmux starts it), and on a pipe.
   SIGCONT; a closed terminal ending it; standard output elsewhere; a
   terminal that is not the controlling one, whose settings stay as they
   are and whose pause is a line; script's window closed at the prompt or
-  in the pause.
+  in the pause; no /proc, where the terminal cannot be opened again.
 - On a pipe its writer keeps open: the pause takes the rest of the side's
   line, and waits for its end when it has not come.
 
 Usage: uji_terminal.py PROGRAM [unittest's arguments]
 """
+import functools
 import os
 import select
 import shlex
@@ -25,9 +26,27 @@ import termios
 import time
 import unittest
 
+import jalan_uji
 import terminal_semu
 import transkrip
 from terminal_semu import JEDA, PROGRAM, PROMPT, SATU_TOMBOL, Terminal, baca_pipa
+
+
+@functools.cache
+def unshare_tanpa_proc():
+    """How to start a program in a mount namespace of its own whose /proc
+    is an empty folder: (command, None), or (None, why it cannot be). Root
+    may unshare the mounts; another user only in a user namespace of its
+    own, where the system allows one."""
+    sebab = jalan_uji.tanpa("unshare", "mount")
+    if sebab:
+        return None, sebab
+    for unshare in (["unshare", "-m"], ["unshare", "-r", "-m"]):
+        coba = subprocess.run([*unshare, "sh", "-c", "mount -t tmpfs none /proc && ! test -e /proc/self"],
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60, check=False)
+        if coba.returncode == 0:
+            return [*unshare, "sh", "-c", 'mount -t tmpfs none /proc && exec "$0"', PROGRAM], None
+    return None, "unshare -m is not allowed here, nor in a user namespace"
 
 
 class UjiTerminal(unittest.TestCase):
@@ -288,11 +307,38 @@ class UjiTerminal(unittest.TestCase):
         self.selesai_dengan_terminal_semula(t)
         self.assertTrue(t.layar.endswith(JEDA + b"x\r\n\r\n"), t.layar)  # the line echoed, as the terminal does
 
+    def test_bukan_pengendali_yang_diketik_sebelum_jeda_tetap(self):
+        # There nothing is flushed: a second line typed with the side is
+        # the pause's, which ends as soon as its text shows.
+        t = Terminal(pengendali=False)
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        self.semula = t.pengaturan()
+        t.ketik(b"5\rx\r")
+        t.tunggu(JEDA)
+        self.selesai_dengan_terminal_semula(t)
+        self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
+
+    def test_tanpa_proc(self):
+        # No /proc: the terminal cannot be opened again, and the pause reads
+        # standard input itself, in one-key mode with VMIN 0. One key ends
+        # it, and the terminal is as found.
+        perintah, sebab = unshare_tanpa_proc()
+        if sebab:
+            self.skipTest(sebab)
+        t = self.sampai_jeda(perintah=perintah)
+        self.assertEqual(t.pengaturan()[6][termios.VMIN], 0, "VMIN in the pause without /proc")
+        self.masih_menunggu(t, "the pause did not wait for a key")
+        t.ketik(b"x")
+        self.selesai_dengan_terminal_semula(t)
+        self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
+
     def test_jendela_script_ditutup(self):
         # Under script, whose window is closed: script sends the program one
         # end of input and waits for it. At the side's prompt that ends the
         # input, and the pause waits for no key from an input that has
         # ended; in the pause it is the key.
+        jalan_uji.perlu(self, "script")
         for nama, jawaban in (("at the side's prompt", None), ("in the pause", b"5\r")):
             with self.subTest(nama):
                 t = Terminal(["script", "-q", "-c", shlex.quote(PROGRAM), "/dev/null"])
