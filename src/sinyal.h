@@ -7,8 +7,12 @@
 // signal can cut a step in two. They are held throughout, and let through
 // only while the pause waits.
 
-// Holds the signals and takes them over, but those the parent ignores.
-void sinyal_ambil_alih();
+// Holds the signals and takes them over, but those the parent ignores:
+// every signal whose own action ends the program, Ctrl-Z and SIGCONT. The
+// faults (SIGSEGV, SIGABRT and the like) cannot be held: their handler
+// calls `kembalikan_terminal`, which must be async-signal-safe, and ends
+// the program by the same signal.
+void sinyal_ambil_alih(void (*kembalikan_terminal)());
 
 // Each handler, and the mask, as found. Whatever came meanwhile and waits
 // is delivered as the signal's own action would have it.

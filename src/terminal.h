@@ -25,7 +25,9 @@ void terminal_satu_tombol(bool buang);
 bool terminal_ambil_kembali();
 
 // The settings as found, but from the background only where nobody has
-// changed them since one-key mode: a shell's own settings stay.
+// changed them since one-key mode: a shell's own settings stay. Makes only
+// calls that a signal handler may make, so that a fault's handler can
+// give the terminal back wherever it cuts in.
 void terminal_kembalikan();
 
 // Whether another process group than ours has our controlling terminal.

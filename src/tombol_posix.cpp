@@ -127,7 +127,7 @@ bool ambil_sisa_tombol()
 
 bool tunggu_satu_tombol(std::string_view teks)
 {
-    sinyal_ambil_alih();
+    sinyal_ambil_alih(terminal_kembalikan);
     terminal_tanpa_tunggu(pembaca_buka());
     // Stopped by a Ctrl-Z that came with the answer, its shell may have the
     // terminal already: then one-key mode and the text wait for fg.
