@@ -10,6 +10,7 @@ the program the same way.
 Usage: uji_sinyal.py PROGRAM [unittest's arguments]
 """
 import fcntl
+import itertools
 import multiprocessing
 import os
 import resource
@@ -23,7 +24,7 @@ import unittest
 
 import terminal_semu
 import transkrip
-from terminal_semu import JEDA, PROGRAM, PROMPT, SHELL_KECIL, Terminal
+from terminal_semu import JEDA, PROGRAM, PROMPT, SHELL_KECIL, ShellKecil, Terminal
 
 
 def aksi_bawaan(sinyal):
@@ -57,6 +58,9 @@ def aksi_bawaan(sinyal):
 # Before any thread: every signal Python knows, and what it does.
 AKSI = {int(s): aksi_bawaan(int(s)) for s in sorted(signal.valid_signals())}
 MENGAKHIRI = [s for s, aksi in AKSI.items() if aksi == "akhir"]
+# What the program's own instruction raises: these are never held.
+SINYAL_GALAT = {signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGABRT, signal.SIGTRAP,
+                signal.SIGSYS}
 
 
 def nama(sinyal):
@@ -234,6 +238,58 @@ class UjiSinyal(unittest.TestCase):
                     os.close(baca)
                 self.assertEqual(t.proses.wait(timeout=30), -sinyal)
                 self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+
+
+class UjiSinyalBerhenti(ShellKecil):
+    """Stopped by Ctrl-Z under the shell in miniature, whose job the program is."""
+
+    def berhenti(self):
+        self.t.ketik(b"\x1a")
+        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
+        return self.t.tunggu_berhenti()
+
+    def test_sinyal_ditahan_induk_tetap_ditahan(self):
+        # The parent holds an ending signal and one the pause never takes
+        # (env --block-signal): the pause adds to the mask, never replaces
+        # it. Held while the pause waits, while it is stopped and after it:
+        # SIGUSR1 sent in the pause never ends the program.
+        ditahan = {signal.SIGUSR1, signal.SIGWINCH}
+        self.mulai(tahan=ditahan)
+        pid = self.t.tunggu_menanti()
+        os.kill(pid, signal.SIGUSR1)
+        self.t.tunggu_tertunda(signal.SIGUSR1)
+        self.berhenti()
+        self.assertEqual(topeng(pid, "SigBlk") & ditahan, ditahan, "held while stopped")
+        self.fg_lalu_tombol()
+
+    def test_dua_sinyal_akhir_tertunda(self):
+        # Two ending signals come while the program is stopped, in either
+        # order, and wait together for SIGCONT: one handler runs at a time,
+        # and the first the kernel delivers (the lower number) is the one
+        # that ends the program, its terminal given back.
+        ditahan = [s for s in MENGAKHIRI if s not in SINYAL_GALAT]
+        pilihan = sorted({ditahan[0], signal.SIGINT, signal.SIGTERM, ditahan[-1]})
+        for pertama, kedua in itertools.permutations(pilihan, 2):
+            with self.subTest(f"{nama(pertama)}, then {nama(kedua)}"):
+                self.mulai()
+                pid = self.berhenti()
+                os.kill(pid, pertama)
+                os.kill(pid, kedua)
+                sejak = len(self.t.layar)
+                self.suruh("kirim SIGCONT", "tunggu")
+                awal = self.t.tunggu(b"status ", sejak)
+                ujung = self.t.tunggu(b"\r\n", awal)  # before t.layar is read: it grows
+                self.assertEqual(int(self.t.layar[awal:ujung - 2]), -min(pertama, kedua), "the status")
+                self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
+                self.doCleanups()
+
+
+def topeng(pid, medan):
+    """A signal set of /proc/PID/status (SigBlk, SigPnd) as a set of numbers."""
+    with open(f"/proc/{pid}/status", encoding="utf-8") as status:
+        nilai = int(next(b for b in status if b.startswith(medan + ":")).split()[1], 16)
+    return {s for s in range(1, 65) if nilai & (1 << (s - 1))}
 
 
 def tunggu_tulis(pid, batas=30.0):
