@@ -11,7 +11,7 @@
 // every signal whose own action ends the program, Ctrl-Z and SIGCONT. The
 // faults (SIGSEGV, SIGABRT and the like) cannot be held: their handler
 // calls `kembalikan_terminal`, which must be async-signal-safe, and ends
-// the program by the same signal.
+// the program by the same signal. Ctrl-Z's handler calls it too.
 void sinyal_ambil_alih(void (*kembalikan_terminal)());
 
 // Each handler, and the mask, as found. Whatever came meanwhile and waits

@@ -33,11 +33,16 @@ void (*pulihkan)()                        = nullptr; // gives the terminal back,
 // One store each. It runs with every signal taken held (sa_mask), so no
 // handler cuts into another, and the first ending signal is the one that
 // ends the program; the kernel never keeps a SIGTSTP and a SIGCONT pending
-// together, so the word left is the newer signal's.
+// together, so the word left is the newer signal's. A Ctrl-Z gives the
+// terminal back here and now: a shell that sees only its own child stop
+// (busybox sh, for sh -c persegi) takes the terminal and notes its
+// settings at once. The pause lets signals in only while it waits, so
+// this never cuts into one of its own steps with the terminal.
 extern "C" void catat(int sinyal)
 {
     if (sinyal == SIGTSTP) {
         minta_berhenti = 1;
+        pulihkan();
     } else if (sinyal == SIGCONT) {
         minta_berhenti = 0;
     } else if (akhir == 0) {

@@ -16,16 +16,16 @@ constexpr int sepersepuluh_detik = 100;
 
 enum class akhir_tunggu { tombol, sinyal, putus };
 
-// Ctrl-Z: the terminal given back, then stopped until fg. A SIGCONT that
-// came before the look below (fg typed before we got here) is seen, and
-// the stop dropped: a stop signal would discard it, and nobody would
-// continue us again. Left open: a SIGCONT between that look and the raise
-// is discarded, and the program stays stopped until a second fg; only a
-// machine slower than any person typing fg can make that happen. A shell
-// that reads the terminal as soon as its child stops (dash, for sh -c
-// persegi) waits in one-key mode's VMIN 1 until we give the terminal back;
-// where the pause reads standard input itself (VMIN 0), it reads end of
-// input instead.
+// Ctrl-Z: the terminal given back (by its handler already), then stopped
+// until fg. A SIGCONT that came before the look below (fg typed before we
+// got here) is seen, and the stop dropped: a stop signal would discard it,
+// and nobody would continue us again. Left open: a SIGCONT between that
+// look and the raise is discarded, and the program stays stopped until a
+// second fg; only a machine slower than any person typing fg can make that
+// happen. A shell that reads the terminal as soon as its child stops
+// (dash, for sh -c persegi) waits in one-key mode's VMIN 1 until we give
+// the terminal back; where the pause reads standard input itself (VMIN
+// 0), it reads end of input instead.
 void berhenti()
 {
     if (sinyal_tertunda(SIGCONT)) {
