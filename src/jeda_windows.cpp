@@ -8,7 +8,7 @@
 #include <limits>
 #include <windows.h>
 
-void jeda(std::istream& masuk)
+hasil_jeda jeda(std::istream& masuk)
 {
     std::cout.flush();
     HANDLE konsol = GetStdHandle(STD_INPUT_HANDLE);
@@ -27,6 +27,7 @@ void jeda(std::istream& masuk)
         masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // returns at once at end of input
         std::cout << std::endl;
     }
+    return {};
 }
 
 void kembalikan_sisa(std::istream& /*masuk*/)

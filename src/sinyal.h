@@ -22,8 +22,9 @@ void sinyal_kembalikan_topeng();
 // The signal that asked to end the program, or 0.
 int sinyal_akhir();
 
-// Whether a Ctrl-Z came and no SIGCONT after it; asking forgets it.
-bool sinyal_minta_berhenti();
+// Takes the stop a Ctrl-Z asked for, if no SIGCONT came after it: whether
+// there was one. Asked again, false until the next Ctrl-Z.
+bool sinyal_ambil_berhenti();
 
 // Whether a signal came that the pause must act on before it reads.
 bool sinyal_ada();

@@ -125,7 +125,7 @@ int sinyal_akhir()
     return akhir;
 }
 
-bool sinyal_minta_berhenti()
+bool sinyal_ambil_berhenti()
 {
     const bool minta = minta_berhenti != 0;
     minta_berhenti   = 0;

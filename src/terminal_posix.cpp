@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include "pembaca.h"
+
 #include <algorithm>
 #include <csignal>
 #include <sys/stat.h>
@@ -22,20 +24,22 @@ bool sama(const termios& a, const termios& b)
 
 } // namespace
 
-bool terminal_simpan()
+jenis_terminal terminal_jenis()
+{
+    if (isatty(STDIN_FILENO) != 1) {
+        return jenis_terminal::bukan;
+    }
+    return tcgetpgrp(STDIN_FILENO) >= 0 ? jenis_terminal::sendiri : jenis_terminal::lain;
+}
+
+void terminal_buka()
 {
     milik = 0;
-    return isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &semula) == 0;
-}
-
-void terminal_tanpa_tunggu(bool sendiri)
-{
-    minimum = sendiri ? 1 : 0;
-}
-
-bool terminal_pengendali()
-{
-    return tcgetpgrp(STDIN_FILENO) >= 0;
+    static_cast<void>(tcgetattr(STDIN_FILENO, &semula));
+    // A description of our own never waits in a read, so one-key mode can
+    // keep VMIN 1; without one the pause reads standard input itself, with
+    // VMIN 0, so that its reads never wait either.
+    minimum = pembaca_buka() ? 1 : 0;
 }
 
 void terminal_satu_tombol(bool buang)
@@ -55,7 +59,7 @@ void terminal_satu_tombol(bool buang)
     milik = tcgetattr(STDIN_FILENO, &terpasang) == 0 ? 1 : 0;
 }
 
-bool terminal_ambil_kembali()
+bool terminal_satu_tombol_lagi()
 {
     termios kini{};
     if (tcgetattr(STDIN_FILENO, &kini) != 0 || (milik != 0 && sama(kini, terpasang))) {
@@ -83,6 +87,12 @@ void terminal_kembalikan()
     }
     // Only now: a fault's handler that cuts in above gives back all the same.
     milik = 0;
+}
+
+void terminal_tutup()
+{
+    terminal_kembalikan();
+    pembaca_tutup();
 }
 
 bool terminal_di_latar_belakang()
