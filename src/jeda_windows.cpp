@@ -8,7 +8,7 @@
 #include <limits>
 #include <windows.h>
 
-void jeda(std::istream& masuk)
+hasil_jeda jeda(std::istream& masuk)
 {
     std::cout.flush();
     HANDLE konsol = GetStdHandle(STD_INPUT_HANDLE);
@@ -27,4 +27,5 @@ void jeda(std::istream& masuk)
         masuk.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); // returns at once at end of input
         std::cout << std::endl;
     }
+    return {};
 }

@@ -21,12 +21,11 @@ int main()
     masukan_teks teks_masuk(berkas_masuk);
     std::streambuf* const asal = std::cin.rdbuf(&teks_masuk);
     const int status           = jalankan_dialog(std::cin, berkas_masuk, std::cout, std::cerr);
-    if (std::cout) {
-        jeda(std::cin); // nothing to hold the console open for otherwise
-    }
+    // Nothing to hold the console open for when the output failed.
+    const hasil_jeda akhir = std::cout ? jeda(std::cin) : hasil_jeda{};
     // A lost write must not end in success (coreutils' close_stdout does the same).
-    const bool tertulis = static_cast<bool>(std::cout.flush());
-    const int sebab     = errno;
+    const bool tertulis = static_cast<bool>(std::cout.flush()) && akhir.keluaran_hilang == 0;
+    const int sebab     = akhir.keluaran_hilang != 0 ? akhir.keluaran_hilang : errno;
     tinggalkan_sesudah_dipakai(teks_masuk);
     std::cin.rdbuf(asal);
     if (!tertulis) {

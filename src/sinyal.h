@@ -7,8 +7,12 @@
 // signal can cut a step in two. They are held throughout, and let through
 // only while the pause waits.
 
-// Holds the signals and takes them over, but those the parent ignores.
-void sinyal_ambil_alih();
+// Holds the signals and takes them over, but those the parent ignores:
+// every signal whose own action ends the program, Ctrl-Z and SIGCONT. The
+// faults (SIGSEGV, SIGABRT and the like) cannot be held: their handler
+// calls `kembalikan_terminal`, which must be async-signal-safe, and ends
+// the program by the same signal. Ctrl-Z's handler calls it too.
+void sinyal_ambil_alih(void (*kembalikan_terminal)());
 
 // Each handler, and the mask, as found. Whatever came meanwhile and waits
 // is delivered as the signal's own action would have it.
@@ -18,8 +22,9 @@ void sinyal_kembalikan_topeng();
 // The signal that asked to end the program, or 0.
 int sinyal_akhir();
 
-// Whether a Ctrl-Z came and no SIGCONT after it; asking forgets it.
-bool sinyal_minta_berhenti();
+// Takes the stop a Ctrl-Z asked for, if no SIGCONT came after it: whether
+// there was one. Asked again, false until the next Ctrl-Z.
+bool sinyal_ambil_berhenti();
 
 // Whether a signal came that the pause must act on before it reads.
 bool sinyal_ada();

@@ -1,78 +1,116 @@
 #include "sinyal.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 
 namespace {
 
-// Those that end the program, Ctrl-Z, and SIGCONT, which cancels a stop.
-constexpr std::array sinyal_diambil{SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+// What ends no program, or cannot be caught: ignored by its own action,
+// SIGKILL, and the signals of job control. Every other signal ends the
+// program by its own action.
+constexpr std::array bukan_akhir{SIGCHLD, SIGURG, SIGWINCH, SIGKILL, SIGSTOP, SIGTSTP, SIGCONT, SIGTTIN, SIGTTOU};
 
-std::array<struct sigaction, sinyal_diambil.size()> semula{};
-std::array<bool, sinyal_diambil.size()> diambil{};
+// Raised by the program's own instruction: a fault cannot wait until the
+// pause lets it in (held, the kernel ends the program at once).
+constexpr std::array sinyal_galat{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+template <typename Daftar> bool di(const Daftar& daftar, int sinyal)
+{
+    return std::find(daftar.begin(), daftar.end(), sinyal) != daftar.end();
+}
+
+std::array<struct sigaction, NSIG> semula{};
+std::array<bool, NSIG> diambil{};
 sigset_t topeng_semula{}; // as found
-sigset_t topeng_jeda{};   // all of the above, and SIGTTIN and SIGTTOU
+sigset_t topeng_jeda{};   // every signal taken but the faults, and SIGTTIN and SIGTTOU
 sigset_t topeng_tahan{};  // both: the mask through the pause
 
 volatile std::sig_atomic_t akhir          = 0;
 volatile std::sig_atomic_t minta_berhenti = 0;
+void (*pulihkan)()                        = nullptr; // gives the terminal back, from a handler too
 
 // One store each. It runs with every signal taken held (sa_mask), so no
-// handler cuts into another; and the kernel never keeps a SIGTSTP and a
-// SIGCONT pending together, so the word left is the newer signal's.
+// handler cuts into another, and the first ending signal is the one that
+// ends the program; the kernel never keeps a SIGTSTP and a SIGCONT pending
+// together, so the word left is the newer signal's. A Ctrl-Z gives the
+// terminal back here and now: a shell that sees only its own child stop
+// (busybox sh, for sh -c persegi) takes the terminal and notes its
+// settings at once. The pause lets signals in only while it waits, so
+// this never cuts into one of its own steps with the terminal.
 extern "C" void catat(int sinyal)
 {
     if (sinyal == SIGTSTP) {
         minta_berhenti = 1;
+        pulihkan();
     } else if (sinyal == SIGCONT) {
         minta_berhenti = 0;
-    } else {
+    } else if (akhir == 0) {
         akhir = sinyal;
     }
 }
 
-void pasang(int sinyal, void (*penangan)(int))
+// A fault, wherever it comes: the terminal given back with calls a handler
+// may make, then the signal again at its own action (SA_RESETHAND put it
+// back), let through at once (SA_NODEFER), as vim's deadly signals are.
+extern "C" void akhiri_galat(int sinyal)
+{
+    pulihkan();
+    static_cast<void>(std::raise(sinyal));
+}
+
+void pasang(int sinyal)
 {
     struct sigaction baru {};
-    baru.sa_handler = penangan;
-    baru.sa_mask    = topeng_jeda;
+    baru.sa_mask = topeng_jeda;
+    if (di(sinyal_galat, sinyal)) {
+        baru.sa_handler = akhiri_galat;
+        baru.sa_flags   = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+    } else {
+        baru.sa_handler = catat;
+    }
     sigaction(sinyal, &baru, nullptr);
 }
 
 } // namespace
 
-void sinyal_ambil_alih()
+void sinyal_ambil_alih(void (*kembalikan_terminal)())
 {
     akhir          = 0;
     minta_berhenti = 0;
+    pulihkan       = kembalikan_terminal;
+    // Held: every signal that ends the program but the faults, Ctrl-Z, and
+    // SIGCONT, which cancels a stop. Held too, a read or a change of the
+    // terminal from the background fails or goes through instead of
+    // stopping the program (the kernel treats a held SIGTTIN or SIGTTOU as
+    // ignored): a read never takes what was typed for the shell. The C
+    // library's own signals refuse to be added, and to be taken.
     sigemptyset(&topeng_jeda);
-    for (const int sinyal : sinyal_diambil) {
-        sigaddset(&topeng_jeda, sinyal);
+    for (int sinyal = 1; sinyal < NSIG; ++sinyal) {
+        if ((!di(bukan_akhir, sinyal) && !di(sinyal_galat, sinyal)) || sinyal == SIGTSTP || sinyal == SIGCONT || sinyal == SIGTTIN ||
+            sinyal == SIGTTOU) {
+            static_cast<void>(sigaddset(&topeng_jeda, sinyal));
+        }
     }
-    // Held, a read or a change of the terminal from the background fails or
-    // goes through instead of stopping the program (the kernel treats a
-    // held SIGTTIN or SIGTTOU as ignored): a read never takes what was
-    // typed for the shell.
-    sigaddset(&topeng_jeda, SIGTTIN);
-    sigaddset(&topeng_jeda, SIGTTOU);
     sigprocmask(SIG_BLOCK, &topeng_jeda, &topeng_semula);
     sigprocmask(SIG_BLOCK, nullptr, &topeng_tahan);
-    for (std::size_t i = 0; i < sinyal_diambil.size(); ++i) {
-        sigaction(sinyal_diambil[i], nullptr, &semula[i]);
+    for (std::size_t i = 1; i < diambil.size(); ++i) {
+        const int sinyal = static_cast<int>(i);
+        const bool layak = !di(bukan_akhir, sinyal) || sinyal == SIGTSTP || sinyal == SIGCONT;
         // A signal the parent ignores stays ignored (nohup, trap ''), but
         // SIGCONT, which continues the program whatever its action.
-        diambil[i] = semula[i].sa_handler != SIG_IGN || sinyal_diambil[i] == SIGCONT;
+        diambil[i] = layak && sigaction(sinyal, nullptr, &semula[i]) == 0 && (semula[i].sa_handler != SIG_IGN || sinyal == SIGCONT);
         if (diambil[i]) {
-            pasang(sinyal_diambil[i], catat);
+            pasang(sinyal);
         }
     }
 }
 
 void sinyal_kembalikan_penangan()
 {
-    for (std::size_t i = 0; i < sinyal_diambil.size(); ++i) {
+    for (std::size_t i = 1; i < diambil.size(); ++i) {
         if (diambil[i]) {
-            sigaction(sinyal_diambil[i], &semula[i], nullptr);
+            sigaction(static_cast<int>(i), &semula[i], nullptr);
         }
     }
 }
@@ -87,7 +125,7 @@ int sinyal_akhir()
     return akhir;
 }
 
-bool sinyal_minta_berhenti()
+bool sinyal_ambil_berhenti()
 {
     const bool minta = minta_berhenti != 0;
     minta_berhenti   = 0;

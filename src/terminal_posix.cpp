@@ -1,16 +1,20 @@
 #include "terminal.h"
 
+#include "pembaca.h"
+
 #include <algorithm>
+#include <csignal>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-termios semula{};     // as found, or as given back after a stop
-termios terpasang{};  // one-key mode, as the terminal holds it
-bool milik   = false; // whether the terminal holds our one-key mode
-cc_t minimum = 0;     // VMIN in one-key mode
+termios semula{};    // as found, or as given back after a stop
+termios terpasang{}; // one-key mode, as the terminal holds it
+cc_t minimum = 0;    // VMIN in one-key mode
+// Whether the terminal holds our one-key mode; a handler reads it.
+volatile std::sig_atomic_t milik = 0;
 
 bool sama(const termios& a, const termios& b)
 {
@@ -20,20 +24,22 @@ bool sama(const termios& a, const termios& b)
 
 } // namespace
 
-bool terminal_simpan()
+jenis_terminal terminal_jenis()
 {
-    milik = false;
-    return isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &semula) == 0;
+    if (isatty(STDIN_FILENO) != 1) {
+        return jenis_terminal::bukan;
+    }
+    return tcgetpgrp(STDIN_FILENO) >= 0 ? jenis_terminal::sendiri : jenis_terminal::lain;
 }
 
-void terminal_tanpa_tunggu(bool sendiri)
+void terminal_buka()
 {
-    minimum = sendiri ? 1 : 0;
-}
-
-bool terminal_pengendali()
-{
-    return tcgetpgrp(STDIN_FILENO) >= 0;
+    milik = 0;
+    static_cast<void>(tcgetattr(STDIN_FILENO, &semula));
+    // A description of our own never waits in a read, so one-key mode can
+    // keep VMIN 1; without one the pause reads standard input itself, with
+    // VMIN 0, so that its reads never wait either.
+    minimum = pembaca_buka() ? 1 : 0;
 }
 
 void terminal_satu_tombol(bool buang)
@@ -46,17 +52,20 @@ void terminal_satu_tombol(bool buang)
     // where a signal reaches it.
     satu_tombol.c_cc[VMIN]  = minimum;
     satu_tombol.c_cc[VTIME] = 0;
+    // Ours already, for a fault's handler that comes in the middle.
+    terpasang = satu_tombol;
+    milik     = 1;
     static_cast<void>(tcsetattr(STDIN_FILENO, buang ? TCSAFLUSH : TCSANOW, &satu_tombol));
-    milik = tcgetattr(STDIN_FILENO, &terpasang) == 0;
+    milik = tcgetattr(STDIN_FILENO, &terpasang) == 0 ? 1 : 0;
 }
 
-bool terminal_ambil_kembali()
+bool terminal_satu_tombol_lagi()
 {
     termios kini{};
-    if (tcgetattr(STDIN_FILENO, &kini) != 0 || (milik && sama(kini, terpasang))) {
+    if (tcgetattr(STDIN_FILENO, &kini) != 0 || (milik != 0 && sama(kini, terpasang))) {
         return false; // gone, or still ours
     }
-    if (!milik && !sama(kini, terpasang)) {
+    if (milik == 0 && !sama(kini, terpasang)) {
         // Given back at a stop: what the shell gives us now is what to give
         // back at the end, but never our own one-key mode, which a shell
         // saved when the job's other process stopped before we gave back.
@@ -64,20 +73,26 @@ bool terminal_ambil_kembali()
     }
     // Nothing dropped: a key sent right behind fg's line is the key.
     terminal_satu_tombol(false);
-    return milik;
+    return milik != 0;
 }
 
 void terminal_kembalikan()
 {
-    if (!milik) {
+    if (milik == 0) {
         return;
     }
-    milik = false;
     termios kini{};
-    if (terminal_di_latar_belakang() && (tcgetattr(STDIN_FILENO, &kini) != 0 || !sama(kini, terpasang))) {
-        return;
+    if (!terminal_di_latar_belakang() || (tcgetattr(STDIN_FILENO, &kini) == 0 && sama(kini, terpasang))) {
+        static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &semula));
     }
-    static_cast<void>(tcsetattr(STDIN_FILENO, TCSANOW, &semula));
+    // Only now: a fault's handler that cuts in above gives back all the same.
+    milik = 0;
+}
+
+void terminal_tutup()
+{
+    terminal_kembalikan();
+    pembaca_tutup();
 }
 
 bool terminal_di_latar_belakang()

@@ -16,16 +16,16 @@ constexpr int sepersepuluh_detik = 100;
 
 enum class akhir_tunggu { tombol, sinyal, putus };
 
-// Ctrl-Z: the terminal given back, then stopped until fg. A SIGCONT that
-// came before the look below (fg typed before we got here) is seen, and
-// the stop dropped: a stop signal would discard it, and nobody would
-// continue us again. Left open: a SIGCONT between that look and the raise
-// is discarded, and the program stays stopped until a second fg; only a
-// machine slower than any person typing fg can make that happen. A shell
-// that reads the terminal as soon as its child stops (dash, for sh -c
-// persegi) waits in one-key mode's VMIN 1 until we give the terminal back;
-// where the pause reads standard input itself (VMIN 0), it reads end of
-// input instead.
+// Ctrl-Z: the terminal given back (by its handler already), then stopped
+// until fg. A SIGCONT that came before the look below (fg typed before we
+// got here) is seen, and the stop dropped: a stop signal would discard it,
+// and nobody would continue us again. Left open: a SIGCONT between that
+// look and the raise is discarded, and the program stays stopped until a
+// second fg; only a machine slower than any person typing fg can make that
+// happen. A shell that reads the terminal as soon as its child stops
+// (dash, for sh -c persegi) waits in one-key mode's VMIN 1 until we give
+// the terminal back; where the pause reads standard input itself (VMIN
+// 0), it reads end of input instead.
 void berhenti()
 {
     if (sinyal_tertunda(SIGCONT)) {
@@ -39,15 +39,16 @@ void berhenti()
     }
 }
 
-// In the background the terminal and the screen are the shell's: stop, as a
-// job that wants its terminal does, until fg. Where that cannot stop us (a
-// parent ignores SIGTTIN, or our group is orphaned), wait without touching
-// the terminal: fg then sends no SIGCONT, so look again now and then. A
+// In the background the terminal and the screen are the shell's. One
+// attempt, which the loop makes again until the terminal is ours: stop, as
+// a job that wants its terminal does, until fg. Where that cannot stop us
+// (a parent ignores SIGTTIN, or our group is orphaned), a tenth of a second
+// off the terminal instead: fg then sends no SIGCONT to look for. A
 // SIGCONT already come means fg since the last look: SIGTTIN would
 // discard it, as Ctrl-Z's stop would. One that comes after the look is
 // discarded all the same, but a shell gives the terminal before it sends
 // SIGCONT: a terminal of our own once the stop waits calls the stop off.
-void tunggu_di_depan()
+void coba_berhenti_di_belakang()
 {
     terminal_kembalikan();
     const auto di_depan = [] { return !terminal_di_latar_belakang(); };
@@ -68,11 +69,11 @@ akhir_tunggu tunggu_tombol(std::string_view teks)
         if (sinyal_akhir() != 0) {
             return akhir_tunggu::sinyal;
         }
-        if (sinyal_minta_berhenti()) {
+        if (sinyal_ambil_berhenti()) {
             berhenti();
         } else if (terminal_di_latar_belakang()) {
-            tunggu_di_depan();
-        } else if (terminal_ambil_kembali()) {
+            coba_berhenti_di_belakang();
+        } else if (terminal_satu_tombol_lagi()) {
             std::cout << '\n' << teks << std::flush; // again, on a line of its own
         } else if (sinyal_tunggu(&masukan, 1, -1) > 0 && !sinyal_ada()) {
             if ((masukan.revents & POLLHUP) != 0) {
@@ -127,8 +128,11 @@ bool ambil_sisa_tombol()
 
 bool tunggu_satu_tombol(std::string_view teks)
 {
-    sinyal_ambil_alih();
-    terminal_tanpa_tunggu(pembaca_buka());
+    // The settings as found before anything else: a shell that sets its
+    // own while the signals are being taken over (a Ctrl-Z with the
+    // answer) gets back those it gave the job.
+    terminal_buka();
+    sinyal_ambil_alih(terminal_kembalikan);
     // Stopped by a Ctrl-Z that came with the answer, its shell may have the
     // terminal already: then one-key mode and the text wait for fg.
     if (!terminal_di_latar_belakang()) {
@@ -143,11 +147,10 @@ bool tunggu_satu_tombol(std::string_view teks)
     // meanwhile with the signal's own action: a Ctrl-C ends the program
     // now, a Ctrl-Z during the key stops it.
     sinyal_kembalikan_penangan();
-    terminal_kembalikan();
-    pembaca_tutup();
+    terminal_tutup();
     if (const int sinyal = sinyal_akhir(); sinyal != 0) {
         static_cast<void>(std::raise(sinyal));
-    } else if (sinyal_minta_berhenti()) {
+    } else if (sinyal_ambil_berhenti()) {
         static_cast<void>(std::raise(SIGTSTP));
     }
     sinyal_kembalikan_topeng();

@@ -28,7 +28,7 @@ import unittest
 
 import terminal_semu
 import transkrip
-from terminal_semu import JEDA, KAIT, PROMPT, PS1, Kait, ShellKecil, Terminal
+from terminal_semu import JEDA, KAIT, PROMPT, PS1, SATU_TOMBOL, Kait, ShellKecil, Terminal
 from uji_kendali import BASH_READLINE, PROGRAM_SH, Shell
 
 GAGAL_TULIS = transkrip.GAGAL_TULIS.encode()
@@ -140,6 +140,24 @@ class UjiSelaShellKecil(ShellKecil):
                 self.assertIn(b"\r\n" + JEDA, self.t.layar[sejak:], "the pause shown again")
                 self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
                 self.doCleanups()
+
+    def test_fg_tepat_sebelum_berhenti_segera_satu_tombol(self):
+        # In the background, fg between the look for a SIGCONT and the stop
+        # on SIGTTIN (raise 1): the stop is called off, and one-key mode is
+        # back by the next round's look (ppoll 6, after that of ppoll 5),
+        # not a tenth of a second later, as when nothing could stop it
+        # (ppoll 5 would be that sleep).
+        self.mulai("raise:1", "ppoll:6")
+        self.suruh("ambil", "gema sudah", jawaban=b"sudah\r\n")
+        self.t.ketik(b"x")
+        self.k.tunggu("raise:1", self.t.layar)
+        self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
+        self.k.lepas()
+        self.k.tunggu("ppoll:6", self.t.layar)
+        self.assertEqual(self.t.pengaturan()[3] & SATU_TOMBOL, 0, "one-key mode by the round after fg")
+        self.k.lepas()
+        self.suruh("tunggu", jawaban=b"status 0\r\n")
+        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
 
     def test_sigcont_diabaikan_induk(self):
         # The parent ignores SIGCONT; a Ctrl-Z comes with a key, and a

@@ -286,6 +286,22 @@ class UjiTerminal(unittest.TestCase):
             self.assertEqual(keluar.read(), transkrip.transkrip(5, 20, 25))
         self.assertEqual(t.layar, b"5\r\n", "only the echoed answer on the screen")
 
+    def test_keluaran_ke_berkas_terminal_ditutup(self):
+        # persegi > hasil.txt, and the window closed in the pause, its
+        # hang-up ignored: the output is not the terminal, so nothing of it
+        # was lost. Status 0, and the file ends with the pause's line end.
+        with tempfile.TemporaryFile() as keluar:
+            t = Terminal(keluar=keluar, abaikan=(signal.SIGHUP,))
+            self.addCleanup(t.tutup)
+            t.tunggu_menanti("jawaban")
+            t.ketik(b"5\r")
+            t.tunggu_mode()
+            t.tunggu_menanti()
+            t.putus()
+            self.assertEqual(t.proses.wait(timeout=30), 0)
+            keluar.seek(0)
+            self.assertEqual(keluar.read(), transkrip.transkrip(5, 20, 25))
+
     def test_terminal_bukan_pengendali(self):
         # Standard input a terminal that is not the program's controlling
         # one: a shell may have it, so its settings are never changed, and
