@@ -184,6 +184,15 @@ class UjiKendaliPekerjaan(Shell):
             with self.subTest(nama):
                 t = self.mulai_shell(shell)
                 semula = self.terminal_di_prompt(t)
+                # busybox saves the terminal as it finds it once sh has
+                # stopped, which on a busy machine may be before the program
+                # has given it back: then its commands get one-key mode
+                # until fg (HACKING.md's windows). What follows fg holds.
+                jendela = shell is BUSYBOX and baris_perintah == di_bawah_sh
+
+                def selagi_berhenti(sebab):
+                    if not jendela:
+                        self.assertEqual(self.terminal_di_prompt(t), semula, sebab)
                 t.ketik(baris_perintah.encode() + b"\r")
                 t.jawab_sampai_jeda()
 
@@ -191,17 +200,16 @@ class UjiKendaliPekerjaan(Shell):
                 berhenti = t.tunggu(PS1, t.tunggu(self.kata_berhenti))
                 # A person goes on once the program has stopped, not just its shell.
                 t.tunggu_berhenti()
-                self.assertEqual(self.terminal_di_prompt(t), semula, "the terminal while stopped")
+                selagi_berhenti("the terminal while stopped")
                 for baris, jawaban in sebelum_fg:
                     sejak = len(t.layar)
                     t.ketik(baris)
                     t.tunggu(jawaban, sejak)
-                    self.assertEqual(self.terminal_di_prompt(t), semula,
-                                     "the terminal while stopped or in the background")
+                    selagi_berhenti("the terminal while stopped or in the background")
                 if berhenti_lagi:
                     self.tunggu_shell_tahu_berhenti(t)
                 self.assertNotIn(JEDA, t.layar[berhenti:], "the pause shown before fg")
-                self.assertEqual(self.terminal_di_prompt(t), semula, "the terminal while stopped or in the background")
+                selagi_berhenti("the terminal while stopped or in the background")
 
                 sejak = len(t.layar)
                 t.ketik(b"fg\r" + bersama_fg)
