@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <iostream>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -58,10 +59,9 @@ void coba_berhenti_di_belakang()
 }
 
 // Until a key, the end of the terminal, or a signal that ends the program.
-akhir_tunggu tunggu_tombol(std::string_view teks)
+akhir_tunggu tunggu_tombol(std::string_view teks, char& bita)
 {
     pollfd masukan{pembaca(), POLLIN, 0};
-    char bita = 0;
     for (;;) {
         // What came while held (a Ctrl-Z as the text was written), so that
         // each step below knows it.
@@ -92,23 +92,77 @@ akhir_tunggu tunggu_tombol(std::string_view teks)
     }
 }
 
-// One key press is all the terminal sends for it at once: an arrow or F5 is
-// an escape sequence, é two bytes. What follows within a tenth of a second
-// of the last byte is the same key, so nothing of it is left for the shell
-// to run; every key ends the pause that much later. Timing, not parsing,
-// because no table of sequences covers every terminal. A Ctrl-Z ends the
-// key at once: what is typed after it is the shell's, and its shell, which
-// may read the terminal right away, must find it given back. Left open: a
-// Ctrl-Z between the last look and the read, with keys typed behind it in
-// those microseconds, which no hand can do. Returns false when the terminal
-// ended instead.
-bool ambil_sisa_tombol()
+// How far the bytes read since the key came have got: a part of one key,
+// that key whole, or more than one key (a paste, or keys typed fast).
+enum class sejauh_tombol { sebagian, utuh, lebih };
+
+constexpr unsigned char esc            = 0x1b;
+constexpr unsigned char csi_tengah_min = 0x20; // parameters and intermediates, up to the final byte
+constexpr unsigned char csi_tengah_max = 0x3f;
+constexpr unsigned char utf8_dua       = 0xc2; // the lead bytes of two, three and four
+constexpr unsigned char utf8_tiga      = 0xe0;
+constexpr unsigned char utf8_empat     = 0xf0;
+constexpr unsigned char utf8_akhir     = 0xf4;
+constexpr unsigned char utf8_tanda     = 0xc0; // what a continuation byte has of these
+constexpr unsigned char utf8_lanjutan  = 0x80;
+
+// An escape sequence (ESC [ up to its final byte, ESC O and one byte, ESC
+// and a key for Alt, the Linux console's ESC [ [ and a letter) is one key,
+// a UTF-8 character is one key, and any other byte is one alone. A byte
+// that cannot go on a sequence begins another key.
+sejauh_tombol ukur_tombol(std::span<const unsigned char> bita)
 {
+    std::size_t panjang = 1; // of the first key, as far as it is known
+    bool tamat          = true;
+    if (bita[0] == esc && bita.size() == 1) {
+        tamat = false;
+    } else if (bita[0] == esc && bita[1] == '[') {
+        std::size_t i = bita.size() > 2 && bita[2] == '[' ? 3 : 2;
+        while (i < bita.size() && bita[i] >= csi_tengah_min && bita[i] <= csi_tengah_max) {
+            ++i;
+        }
+        tamat   = i < bita.size();
+        panjang = i + 1;
+    } else if (bita[0] == esc) {
+        tamat   = bita[1] != 'O' || bita.size() > 2;
+        panjang = bita[1] == 'O' ? 3 : 2;
+    } else if (bita[0] >= utf8_dua && bita[0] <= utf8_akhir) {
+        const std::size_t utf8 = bita[0] < utf8_tiga ? 2 : bita[0] < utf8_empat ? 3 : 4;
+        while (panjang < utf8 && panjang < bita.size() && (bita[panjang] & utf8_tanda) == utf8_lanjutan) {
+            ++panjang;
+        }
+        tamat = panjang == utf8 || panjang < bita.size();
+    }
+    if (!tamat) {
+        return sejauh_tombol::sebagian;
+    }
+    return bita.size() > panjang ? sejauh_tombol::lebih : sejauh_tombol::utuh;
+}
+
+// One key press is all the terminal sends for it at once: an arrow or F5 is
+// an escape sequence, é two bytes. A key that is whole (a letter, Enter, é,
+// an arrow) ends the pause once nothing has followed for a fiftieth of a
+// second; one that is not (a lone Esc, which may begin a sequence, a part
+// of a character) waits a tenth of a second for the rest, as does what
+// follows a whole key (a paste), so that nothing of it is left for the
+// shell to run. A paste's pieces come closer together than a fiftieth. A
+// Ctrl-Z ends the key at once: what is typed after it is the shell's, and
+// its shell, which may read the terminal right away, must find it given
+// back. Left open: a Ctrl-Z between the last look and the read, with keys
+// typed behind it in those microseconds, which no hand can do. Returns
+// false when the terminal ended instead.
+bool ambil_sisa_tombol(char pertama)
+{
+    constexpr int seperlima_puluh_detik = 20;
     pollfd masukan{pembaca(), POLLIN, 0};
     constexpr std::size_t muat_satu_tombol = 64; // longer than any key's sequence
+    std::array<unsigned char, muat_satu_tombol> tombol{static_cast<unsigned char>(pertama)};
+    std::size_t ada = 1;     // bytes of the key so far
+    bool tempelan   = false; // more than one key, or longer than any: the rest is a paste's
     std::array<char, muat_satu_tombol> sisa{};
     for (;;) {
-        const int siap = sinyal_tunggu(&masukan, 1, sepersepuluh_detik);
+        const bool utuh = !tempelan && ukur_tombol({tombol.data(), ada}) == sejauh_tombol::utuh;
+        const int siap  = sinyal_tunggu(&masukan, 1, utuh ? seperlima_puluh_detik : sepersepuluh_detik);
         if (sinyal_ada()) {
             return true;
         }
@@ -118,9 +172,14 @@ bool ambil_sisa_tombol()
         if (siap > 0 && (masukan.revents & POLLHUP) != 0) {
             return false;
         }
-        if (siap <= 0 || read(pembaca(), sisa.data(), sisa.size()) <= 0) {
+        const ssize_t dibaca = siap > 0 ? read(pembaca(), sisa.data(), sisa.size()) : 0;
+        if (dibaca <= 0) {
             return true;
         }
+        for (std::size_t i = 0; !tempelan && i < static_cast<std::size_t>(dibaca) && ada < tombol.size(); ++i) {
+            tombol[ada++] = static_cast<unsigned char>(sisa[i]);
+        }
+        tempelan = tempelan || ada == tombol.size() || ukur_tombol({tombol.data(), ada}) == sejauh_tombol::lebih;
     }
 }
 
@@ -139,8 +198,9 @@ bool tunggu_satu_tombol(std::string_view teks)
         terminal_satu_tombol(true);
         std::cout << teks << std::flush;
     }
-    const akhir_tunggu akhir = tunggu_tombol(teks);
-    const bool putus         = akhir == akhir_tunggu::putus || (akhir == akhir_tunggu::tombol && !ambil_sisa_tombol());
+    char tombol              = 0;
+    const akhir_tunggu akhir = tunggu_tombol(teks, tombol);
+    const bool putus         = akhir == akhir_tunggu::putus || (akhir == akhir_tunggu::tombol && !ambil_sisa_tombol(tombol));
     // Everything is still held, so no handler runs in between: the handlers
     // and the terminal as found, then the signal that ended the pause
     // raised, and last the mask, which delivers it and whatever came

@@ -1,5 +1,5 @@
-"""The pause under job control: bash, dash, ksh93 and fish, and a shell in
-miniature.
+"""The pause under job control: bash, dash, ksh93, fish, busybox sh, mksh,
+yash and tcsh, and a shell in miniature.
 
 - Ctrl-Z stops the program with the terminal as it was found; after fg
   (also after bg, in whose background it neither reads nor writes the
@@ -40,6 +40,23 @@ DASH = ["dash", "-i"]
 KSH = ["ksh93", "-i"]
 ZSH = ["zsh", "-f", "-i"]  # its own line editor at the prompt
 FISH = ["fish", "--no-config", "-i", "-C", "set fish_history ''; function fish_prompt; printf 'uji$ '; end"]
+# busybox sh keeps its line editor at the prompt, which no option turns
+# off: what it gives its commands shows in stty -g, not at the prompt.
+BUSYBOX = ["busybox", "sh", "-i"]
+# mksh, yash and tcsh give root a prompt of their own, whatever PS1 says:
+# a start-up file of the test's own sets it and turns their line editors
+# off, for line mode at the prompt as bash's --noediting. {awal} stands
+# for the file's path, {folder} for its folder.
+MKSH = ["mksh", "-i"]
+YASH = ["yash", "--rcfile={awal}", "-i"]
+TCSH = ["tcsh", "-i"]
+AWAL = {"mksh": ("rc", "PS1='uji$ '; set +o emacs +o vi", {"ENV": "{awal}"}),
+        "yash": ("rc", "PS1='uji$ '; set +o emacs +o vi", {}),
+        "tcsh": (".tcshrc", "set prompt='uji$ '; unset edit", {"HOME": "{folder}"})}
+# busybox asks where its cursor is after each prompt; no answer comes.
+TANYA_KURSOR = b"\x1b[6n"
+# What a shell's job list says of a stopped job.
+BERHENTI = {"tcsh": b"Suspended"}
 PROGRAM_SH = shlex.quote(PROGRAM)
 
 
@@ -76,20 +93,37 @@ class Shell(unittest.TestCase):
         env["ENV"] = "/dev/null"  # read by dash and ksh93 at the start
         # A home of the shell's own: fish writes its variables, its data and
         # its cache there, and the notifier of its variables into the
-        # runtime folder, whatever --no-config says.
+        # runtime folder, whatever --no-config says; tcsh reads its
+        # start-up file there.
         rumah = tempfile.TemporaryDirectory()
         self.addCleanup(rumah.cleanup)
         for nama, folder in (("HOME", ""), ("XDG_CONFIG_HOME", ".config"), ("XDG_DATA_HOME", ".local/share"),
                              ("XDG_CACHE_HOME", ".cache"), ("XDG_RUNTIME_DIR", "run")):
             env[nama] = os.path.join(rumah.name, folder)
         os.mkdir(env["XDG_RUNTIME_DIR"], 0o700)
-        t = Terminal(perintah, env, pass_fds=pass_fds)
+        kata = perintah
+        if perintah[0] in AWAL:
+            nama, isi, env_awal = AWAL[perintah[0]]
+            folder = rumah.name
+            awal = os.path.join(folder, nama)
+            with open(awal, "w", encoding="utf-8") as berkas:
+                berkas.write(isi + "\n")
+            kata = [k.format(awal=awal, folder=folder) for k in perintah]
+            env.update({n: v.format(awal=awal, folder=folder) for n, v in env_awal.items()})
+        self.penyunting = perintah is BUSYBOX
+        self.kata_berhenti = BERHENTI.get(perintah[0], b"Stopped")
+        t = Terminal(kata, env, pass_fds=pass_fds)
         self.addCleanup(t.tutup)
         t.tunggu(PS1)
         if perintah is BASH_READLINE:
             t.tunggu_mode()  # readline's own, for the line typed at the prompt
         self.mode_shell = t.pengaturan()
         return t
+
+    def terminal_di_prompt(self, t):
+        """The terminal as the shell gives it to what it runs: where the
+        shell edits the line itself, as stty -g prints it."""
+        return self.stty_untuk_perintah(t) if self.penyunting else t.pengaturan()
 
     def tunggu_shell_tahu_berhenti(self, t, batas=30.0):
         """Waits until the program has stopped and its shell knows it, as a
@@ -101,7 +135,7 @@ class Shell(unittest.TestCase):
             sejak = len(t.layar)
             t.ketik(b"jobs\r")
             ujung = t.tunggu(PS1, sejak)  # before t.layar is read: it grows
-            if b"Stopped" in t.layar[sejak:ujung]:
+            if self.kata_berhenti in t.layar[sejak:ujung]:
                 return
             # A SIGCHLD that reaches bash while it reports jobs before a
             # prompt is noted and never acted on (notify_of_job_status in
@@ -165,42 +199,53 @@ class UjiKendaliPekerjaan(Shell):
         di_bawah_sh = "sh -c " + shlex.quote(f"{program}; echo persegi=$?")
         # After bg the program leaves the terminal and the screen to the
         # shell, also where it could change them unstopped, and stops again.
-        # The echoed line holds "$((1+1))", only the shell's answer "lagi 2".
-        bg = [(b"bg\r", PS1), (b'echo "lagi $((1+1))"\r', b"lagi 2\r\n")]
+        # The echoed line holds "`expr 1 + 1`", only the shell's answer "lagi 2".
+        bg = [(b"bg\r", PS1), (b'echo "lagi `expr 1 + 1`"\r', b"lagi 2\r\n")]
         # The shell, the command, what is typed and awaited between the stop
         # and fg, what shows after the key, whether the program is stopped
         # again before fg, and what fg is typed with. A parent that ignores
         # SIGTTIN leaves the program running in the background, where it
         # keeps off the terminal; fg then sends it no SIGCONT.
-        tabel = [("bash, fg at once", BASH, program, [], b"", True, b""),
-                 ("bash, bg, then fg", BASH, program, bg, b"", True, b""),
-                 ("bash, under sh -c", BASH, di_bawah_sh, [], b"persegi=0\r\n", True, b""),
-                 ("bash, SIGTTIN ignored, bg, then fg", BASH, f"(trap '' TTIN; exec {program})", bg, b"",
+        tabel = [("bash, SIGTTIN ignored, bg, then fg", BASH, f"(trap '' TTIN; exec {program})", bg, b"",
                   False, b""),
-                 ("bash, the key sent with fg", BASH, program, [], b"", True, b"x"),
-                 ("dash, fg at once", DASH, program, [], b"", True, b""),
-                 ("dash, bg, then fg", DASH, program, bg, b"", True, b""),
                  ("dash, SIGTTOU ignored, bg, then fg", DASH, f"trap '' TTOU; {program}", bg, b"", True, b"")]
+        cara = [("fg at once", program, [], b"", b""), ("bg, then fg", program, bg, b"", b""),
+                ("under sh -c", di_bawah_sh, [], b"persegi=0\r\n", b""),
+                ("the key sent with fg", program, [], b"", b"x")]
+        for nama_shell, shell in (("bash", BASH), ("dash", DASH), ("busybox sh", BUSYBOX), ("mksh", MKSH),
+                                  ("yash", YASH), ("tcsh", TCSH)):
+            tabel += [(f"{nama_shell}, {nama}", shell, baris, sebelum_fg, ekor, True, bersama_fg)
+                      for nama, baris, sebelum_fg, ekor, bersama_fg in cara]
         for nama, shell, baris_perintah, sebelum_fg, ekor, berhenti_lagi, bersama_fg in tabel:
             with self.subTest(nama):
                 t = self.mulai_shell(shell)
+                semula = self.terminal_di_prompt(t)
+                # busybox saves the terminal as it finds it once sh has
+                # stopped, which on a busy machine may be before the program
+                # has given it back: then its commands get one-key mode
+                # until fg (HACKING.md's windows). What follows fg holds.
+                jendela = shell is BUSYBOX and baris_perintah == di_bawah_sh
+
+                def selagi_berhenti(sebab):
+                    if not jendela:
+                        self.assertEqual(self.terminal_di_prompt(t), semula, sebab)
                 t.ketik(baris_perintah.encode() + b"\r")
-                semula = t.jawab_sampai_jeda()
+                t.jawab_sampai_jeda()
 
                 t.ketik(b"\x1a")
-                berhenti = t.tunggu(PS1, t.tunggu(b"Stopped"))
+                berhenti = t.tunggu(PS1, t.tunggu(self.kata_berhenti))
                 # A person goes on once the program has stopped, not just its shell.
                 t.tunggu_berhenti()
-                self.assertEqual(t.pengaturan(), semula, "the terminal while stopped")
+                selagi_berhenti("the terminal while stopped")
                 for baris, jawaban in sebelum_fg:
                     sejak = len(t.layar)
                     t.ketik(baris)
                     t.tunggu(jawaban, sejak)
-                    self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
+                    selagi_berhenti("the terminal while stopped or in the background")
                 if berhenti_lagi:
                     self.tunggu_shell_tahu_berhenti(t)
                 self.assertNotIn(JEDA, t.layar[berhenti:], "the pause shown before fg")
-                self.assertEqual(t.pengaturan(), semula, "the terminal while stopped or in the background")
+                selagi_berhenti("the terminal while stopped or in the background")
 
                 sejak = len(t.layar)
                 t.ketik(b"fg\r" + bersama_fg)
@@ -211,9 +256,10 @@ class UjiKendaliPekerjaan(Shell):
                     self.assertEqual(t.layar[lagi:], b"", "the pause shown twice")
                     t.ketik(b"x")
                 t.tunggu(PS1, lagi)
-                self.assertEqual(t.layar[lagi:], b"\r\n" + ekor + PS1)  # one key ended it, unechoed
+                # one key ended it, unechoed
+                self.assertEqual(t.layar[lagi:].replace(TANYA_KURSOR, b""), b"\r\n" + ekor + PS1)
                 self.assertEqual(self.status_terakhir(t), b"0")
-                self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
+                self.assertEqual(self.terminal_di_prompt(t), semula, "the terminal afterwards")
 
     def test_ctrl_z_di_prompt_lalu_fg(self):
         # Stopped while it waits for the side, the program reads on after
@@ -244,15 +290,17 @@ class UjiKendaliPekerjaan(Shell):
     def test_shell_menyimpan_pengaturan_pekerjaan(self):
         # The job's other process (sh, bash, cat) stops on Ctrl-Z at once,
         # and the machine is too busy to run the program before the shell
-        # has seen the job stop: ksh93 and fish save the terminal as the
-        # job's, still in one-key mode, and give it back at fg. That is the
-        # program's own mode, never the settings to give back at the end.
+        # has seen the job stop: ksh93, fish and busybox sh save the terminal
+        # as the job's, still in one-key mode, and give it back at fg. That
+        # is the program's own mode, never the settings to give back at the
+        # end.
         # dash reads the terminal at once, still in one-key mode: its read
         # waits for the settings given back, and reads no end of input.
         program = PROGRAM_SH
         perintah = [("sh -c", "sh -c " + shlex.quote(f"{program}; echo persegi=$?"), b"persegi=0\r\n"),
                     ("bash -c", "bash -c " + shlex.quote(f"{program}; true"), b""), ("a pipe", f"{program} | cat", b"")]
-        for nama_shell, shell in (("ksh93", KSH), ("fish", FISH), ("dash", DASH)):
+        for nama_shell, shell in (("ksh93", KSH), ("fish", FISH), ("dash", DASH), ("busybox sh", BUSYBOX),
+                                  ("mksh", MKSH), ("yash", YASH), ("tcsh", TCSH)):
             for nama, baris_perintah, ekor in perintah:
                 with self.subTest(f"{nama_shell}, {nama}"):
                     t = self.mulai_shell(shell)
@@ -263,7 +311,7 @@ class UjiKendaliPekerjaan(Shell):
                     os.kill(pid, signal.SIGSTOP)
                     self.tunggu_keadaan(t, pid, "T")
                     t.ketik(b"\x1a")
-                    t.tunggu(PS1, t.tunggu(b"topped"))
+                    t.tunggu(PS1, t.tunggu(self.kata_berhenti[1:]))  # fish: "stopped"
                     # Continued in the background, it gives the terminal
                     # back and stops there.
                     os.kill(pid, signal.SIGCONT)
