@@ -40,6 +40,18 @@ testing::AssertionResult gagal(const jalan& j, HANDLE konsol, std::string_view a
     return hasil << ", " << tersisa(konsol) << " input events left; its output so far: " << j.terbaca;
 }
 
+INPUT_RECORD kejadian_tombol(const tombol& t, bool turun)
+{
+    INPUT_RECORD r{};
+    KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+    r.EventType         = KEY_EVENT;
+    k.bKeyDown          = turun ? TRUE : FALSE;
+    k.wRepeatCount      = 1;
+    k.wVirtualKeyCode   = t.kode;
+    k.uChar.UnicodeChar = t.karakter;
+    return r;
+}
+
 } // namespace
 
 void pegangan::tutup()
@@ -130,21 +142,27 @@ void mulai(jalan& j, DWORD bendera, HANDLE konsol)
         << program << ": error " << GetLastError();
 }
 
+void tulis_tombol(HANDLE konsol, const tombol& t, bool turun)
+{
+    const INPUT_RECORD r = kejadian_tombol(t, turun);
+    DWORD ditulis        = 0;
+    ASSERT_TRUE(WriteConsoleInputW(konsol, &r, 1, &ditulis)) << t.nama << ": error " << GetLastError();
+}
+
+void tekan(HANDLE konsol, const tombol& t)
+{
+    // In one write, as a reader may take both at once.
+    const std::array<INPUT_RECORD, 2> r{kejadian_tombol(t, true), kejadian_tombol(t, false)};
+    DWORD ditulis = 0;
+    ASSERT_TRUE(WriteConsoleInputW(konsol, r.data(), static_cast<DWORD>(r.size()), &ditulis)) << t.nama << ": error " << GetLastError();
+}
+
 void ketik(HANDLE konsol, std::string_view teks)
 {
     constexpr WORD kode_tombol = 0xFF; // VkKeyScan's low byte; the high one is Shift and the like
     for (const char c : teks) {
-        std::array<INPUT_RECORD, 2> tombol{};
-        for (INPUT_RECORD& r : tombol) {
-            KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-            r.EventType         = KEY_EVENT;
-            k.bKeyDown          = &r == tombol.data() ? TRUE : FALSE;
-            k.wRepeatCount      = 1;
-            k.wVirtualKeyCode   = c == '\r' ? VK_RETURN : static_cast<WORD>(VkKeyScanA(c) & kode_tombol);
-            k.uChar.UnicodeChar = static_cast<WCHAR>(c);
-        }
-        DWORD ditulis = 0;
-        ASSERT_TRUE(WriteConsoleInputW(konsol, tombol.data(), static_cast<DWORD>(tombol.size()), &ditulis));
+        const WORD kode = c == '\r' ? VK_RETURN : static_cast<WORD>(VkKeyScanA(c) & kode_tombol);
+        ASSERT_NO_FATAL_FAILURE(tekan(konsol, {"typed", kode, static_cast<wchar_t>(c)}));
     }
 }
 

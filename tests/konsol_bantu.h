@@ -53,6 +53,21 @@ struct jalan {
 // input to read from, or null for a pipe.
 void mulai(jalan& j, DWORD bendera, HANDLE konsol);
 
+// One key by its virtual-key code and the character it gives (0 for
+// none), and its name for a failure's message.
+struct tombol {
+    const char* nama;
+    WORD kode;
+    wchar_t karakter;
+};
+
+// The console's event of `t` going down (`turun`) or up: alone, a down one
+// is what an auto-repeat of a key held gives.
+void tulis_tombol(HANDLE konsol, const tombol& t, bool turun);
+
+// Presses and releases `t` on the console.
+void tekan(HANDLE konsol, const tombol& t);
+
 // Presses and releases each key of `teks` on the console, as typing or a
 // paste does; '\r' is Enter.
 void ketik(HANDLE konsol, std::string_view teks);

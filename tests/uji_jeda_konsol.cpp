@@ -1,8 +1,13 @@
-// The pause on a console whatever happens around cmd: a key typed while
-// it starts, COMSPEC naming nothing, the user's AutoRun, cmd turned off
-// by policy. Each case waits for the program's own state, never a time.
+// The pause on a console: every kind of key ends it, a key held down since
+// before its text does not, and whatever happens around cmd: a key typed
+// while it starts, COMSPEC naming nothing, the user's AutoRun, cmd turned
+// off by policy. Each case waits for the program's own state,
+// never a time.
 
 #include "konsol_bantu.h"
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -17,6 +22,74 @@ constexpr LSTATUS berhasil = 0;
 struct letak_registri {
     const wchar_t* kunci;
     const wchar_t* nama;
+};
+
+const tombol huruf{"x", 'X', L'x'};
+const tombol enter{"Enter", VK_RETURN, L'\r'};
+const tombol kiri{"Left", VK_LEFT, 0};
+
+// Every kind of key a keyboard has that gives no character, and three that
+// give one.
+std::vector<tombol> tombol_semua()
+{
+    std::vector<tombol> semua{{"Page Up", VK_PRIOR, 0},
+                              {"Page Down", VK_NEXT, 0},
+                              {"End", VK_END, 0},
+                              {"Home", VK_HOME, 0},
+                              {"Left", VK_LEFT, 0},
+                              {"Up", VK_UP, 0},
+                              {"Right", VK_RIGHT, 0},
+                              {"Down", VK_DOWN, 0},
+                              {"Insert", VK_INSERT, 0},
+                              {"Delete", VK_DELETE, 0},
+                              {"Esc", VK_ESCAPE, L'\x1b'},
+                              huruf,
+                              enter};
+    static const std::array<const char*, 12> f{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        semua.push_back({f[i], static_cast<WORD>(VK_F1 + i), 0});
+    }
+    return semua;
+}
+
+// The keys that alone end nothing.
+const std::array<tombol, 7> pengubah{{{"Shift", VK_SHIFT, 0},
+                                      {"Ctrl", VK_CONTROL, 0},
+                                      {"Alt", VK_MENU, 0},
+                                      {"Caps Lock", VK_CAPITAL, 0},
+                                      {"Num Lock", VK_NUMLOCK, 0},
+                                      {"left Windows", VK_LWIN, 0},
+                                      {"right Windows", VK_RWIN, 0}}};
+
+// A key down in the keyboard's own state, as a finger holds it, until let
+// go, at the latest when this goes: only the keyboard's state knows, as
+// the console writes an auto-repeat as it writes a press.
+class tombol_ditekan {
+public:
+    explicit tombol_ditekan(WORD kode_baru) : kode(kode_baru) { kirim(0); }
+    tombol_ditekan(const tombol_ditekan&)            = delete;
+    tombol_ditekan& operator=(const tombol_ditekan&) = delete;
+    ~tombol_ditekan() { lepas(); }
+    void lepas()
+    {
+        if (turun) {
+            kirim(KEYEVENTF_KEYUP);
+            turun = false;
+        }
+    }
+    [[nodiscard]] bool terlihat() const { return (static_cast<USHORT>(GetAsyncKeyState(kode)) & 0x8000U) != 0; }
+
+private:
+    void kirim(DWORD bendera) const
+    {
+        INPUT masukan{};
+        masukan.type       = INPUT_KEYBOARD;
+        masukan.ki.wVk     = kode;
+        masukan.ki.dwFlags = bendera;
+        EXPECT_EQ(SendInput(1, &masukan, sizeof masukan), 1U) << "SendInput: error " << GetLastError();
+    }
+    WORD kode;
+    bool turun = true;
 };
 
 // A value of the user's registry for one test, removed after it.
@@ -34,18 +107,29 @@ private:
     letak_registri letak;
 };
 
-// The side typed on the console of a run that reads it, then the pause:
-// its text `teks`, a wait that a key ends, status 0.
-void jeda_ditunggu(jalan& j, HANDLE masukan, std::string_view teks)
+// The side typed on the console of a run that reads it, then the pause's
+// text `teks` and a wait for a key.
+void sampai_jeda(jalan& j, HANDLE masukan, std::string_view teks)
 {
     ASSERT_TRUE(j.tunggu(prompt)) << j.terbaca;
     ASSERT_NO_FATAL_FAILURE(ketik(masukan, "5\r"));
     ASSERT_TRUE(j.tunggu(teks)) << j.terbaca;
     EXPECT_NE(j.terbaca.find(luas), std::string::npos) << j.terbaca;
     ASSERT_TRUE(menunggu_tombol(j, masukan));
-    ASSERT_NO_FATAL_FAILURE(ketik(masukan, "x"));
-    ASSERT_TRUE(j.selesai(tenggat_ms)) << j.terbaca;
+}
+
+// `akhir` pressed in the pause ends it, status 0.
+void diakhiri_oleh(jalan& j, HANDLE masukan, const tombol& akhir)
+{
+    ASSERT_NO_FATAL_FAILURE(tekan(masukan, akhir));
+    ASSERT_TRUE(j.selesai(tenggat_ms)) << akhir.nama << " did not end the pause; its output: " << j.terbaca;
     EXPECT_EQ(j.status(), 0U);
+}
+
+void jeda_ditunggu(jalan& j, HANDLE masukan, std::string_view teks)
+{
+    ASSERT_NO_FATAL_FAILURE(sampai_jeda(j, masukan, teks));
+    ASSERT_NO_FATAL_FAILURE(diakhiri_oleh(j, masukan, huruf));
 }
 
 DWORD mode_konsol(HANDLE masukan)
@@ -92,6 +176,62 @@ TEST_F(konsol, jeda_dengan_comspec_tanpa_program)
     SetEnvironmentVariableA("COMSPEC", nullptr);
     ASSERT_NE(kedua.info.hProcess, nullptr);
     jeda_ditunggu(kedua, masukan.h, jeda);
+}
+
+TEST_F(konsol, setiap_tombol_mengakhiri_jeda)
+{
+    for (const tombol& t : tombol_semua()) {
+        SCOPED_TRACE(t.nama);
+        jalan kedua;
+        ASSERT_NO_FATAL_FAILURE(mulai(kedua, 0, masukan.h));
+        ASSERT_NO_FATAL_FAILURE(sampai_jeda(kedua, masukan.h, jeda));
+        ASSERT_NO_FATAL_FAILURE(diakhiri_oleh(kedua, masukan.h, t));
+    }
+}
+
+TEST_F(konsol, pengubah_saja_tidak_mengakhiri_jeda)
+{
+    jalan kedua;
+    ASSERT_NO_FATAL_FAILURE(mulai(kedua, 0, masukan.h));
+    ASSERT_NO_FATAL_FAILURE(sampai_jeda(kedua, masukan.h, jeda));
+    for (const tombol& t : pengubah) {
+        ASSERT_NO_FATAL_FAILURE(tekan(masukan.h, t));
+        ASSERT_TRUE(menunggu_tombol(kedua, masukan.h)) << t.nama << " alone ended the pause";
+    }
+    ASSERT_NO_FATAL_FAILURE(diakhiri_oleh(kedua, masukan.h, huruf));
+}
+
+TEST_F(konsol, tombol_ditahan_sejak_sebelum_teks_tidak_mengakhiri_jeda)
+{
+    constexpr int ulangan = 3;
+    for (const tombol& t : {enter, huruf, kiri}) {
+        for (const bool dilepas : {true, false}) {
+            const tombol& akhir = dilepas ? t : t.kode == huruf.kode ? enter : huruf;
+            SCOPED_TRACE(testing::Message() << t.nama << " held, then " << (dilepas ? "let go and pressed again," : "") << " ended by "
+                                            << akhir.nama);
+            jalan kedua;
+            ASSERT_NO_FATAL_FAILURE(mulai(kedua, 0, masukan.h));
+            ASSERT_TRUE(kedua.tunggu(prompt)) << kedua.terbaca;
+            // Down since before the side's line ends, in the keyboard's
+            // state and on the console.
+            tombol_ditekan ditahan(t.kode);
+            ASSERT_TRUE(ditahan.terlihat()) << "SendInput left the keyboard's state as it was";
+            ASSERT_NO_FATAL_FAILURE(ketik(masukan.h, "5\r"));
+            ASSERT_NO_FATAL_FAILURE(tulis_tombol(masukan.h, t, true));
+            ASSERT_TRUE(kedua.tunggu(jeda)) << kedua.terbaca;
+            ASSERT_TRUE(menunggu_tombol(kedua, masukan.h));
+            for (int i = 0; i < ulangan; ++i) {
+                ASSERT_NO_FATAL_FAILURE(tulis_tombol(masukan.h, t, true));
+            }
+            ASSERT_TRUE(menunggu_tombol(kedua, masukan.h)) << "an auto-repeat of " << t.nama << " ended the pause";
+            if (dilepas) {
+                ditahan.lepas();
+                ASSERT_NO_FATAL_FAILURE(tulis_tombol(masukan.h, t, false));
+                ASSERT_TRUE(menunggu_tombol(kedua, masukan.h)) << t.nama << " let go ended the pause";
+            }
+            ASSERT_NO_FATAL_FAILURE(diakhiri_oleh(kedua, masukan.h, akhir));
+        }
+    }
 }
 
 TEST_F(konsol, jeda_tanpa_autorun)
