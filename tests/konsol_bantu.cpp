@@ -3,6 +3,7 @@
 #include <array>
 
 std::string program;
+std::string cmd_menolak;
 
 namespace {
 
@@ -79,14 +80,24 @@ bool jalan::tunggu(std::string_view teks)
 {
     const ULONGLONG batas = GetTickCount64() + tenggat_ms;
     while (terbaca.find(teks) == std::string::npos) {
-        DWORD ada = 0;
-        if (PeekNamedPipe(keluar.h, nullptr, 0, nullptr, &ada, nullptr) == FALSE || GetTickCount64() > batas) {
+        const std::size_t sebelum = terbaca.size();
+        if (!baca_tersedia() || GetTickCount64() > batas) {
             return false;
         }
-        if (ada == 0) {
+        if (terbaca.size() == sebelum) {
             Sleep(sela_ms);
-            continue;
         }
+    }
+    return true;
+}
+
+bool jalan::baca_tersedia()
+{
+    DWORD ada = 0;
+    if (PeekNamedPipe(keluar.h, nullptr, 0, nullptr, &ada, nullptr) == FALSE) {
+        return false;
+    }
+    if (ada > 0) {
         std::string potongan(ada, '\0');
         DWORD dibaca = 0;
         ReadFile(keluar.h, potongan.data(), ada, &dibaca, nullptr);
@@ -113,7 +124,7 @@ DWORD jalan::status() const
     return kode;
 }
 
-void mulai(jalan& j, DWORD bendera, HANDLE konsol)
+void mulai(jalan& j, DWORD bendera, HANDLE konsol, const std::string& perintah)
 {
     SECURITY_ATTRIBUTES warisan{sizeof warisan, nullptr, TRUE};
     HANDLE baca_keluar  = nullptr;
@@ -132,14 +143,14 @@ void mulai(jalan& j, DWORD bendera, HANDLE konsol)
         SetHandleInformation(tulis_masuk, HANDLE_FLAG_INHERIT, 0);
     }
     STARTUPINFOA awal{};
-    awal.cb              = sizeof awal;
-    awal.dwFlags         = STARTF_USESTDHANDLES;
-    awal.hStdInput       = konsol != nullptr ? konsol : ujung_masuk.h;
-    awal.hStdOutput      = tulis_keluar;
-    awal.hStdError       = tulis_keluar;
-    std::string perintah = "\"" + program + "\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, perintah.data(), nullptr, nullptr, TRUE, bendera, nullptr, nullptr, &awal, &j.info))
-        << program << ": error " << GetLastError();
+    awal.cb           = sizeof awal;
+    awal.dwFlags      = STARTF_USESTDHANDLES;
+    awal.hStdInput    = konsol != nullptr ? konsol : ujung_masuk.h;
+    awal.hStdOutput   = tulis_keluar;
+    awal.hStdError    = tulis_keluar;
+    std::string baris = perintah.empty() ? "\"" + program + "\"" : perintah;
+    ASSERT_TRUE(CreateProcessA(nullptr, baris.data(), nullptr, nullptr, TRUE, bendera, nullptr, nullptr, &awal, &j.info))
+        << baris << ": error " << GetLastError();
 }
 
 void tulis_tombol(HANDLE konsol, const tombol& t, bool turun)

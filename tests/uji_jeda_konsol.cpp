@@ -1,7 +1,7 @@
 // The pause on a console: every kind of key ends it, a key held down since
 // before its text does not, and whatever happens around cmd: a key typed
 // while it starts, COMSPEC naming nothing, the user's AutoRun, cmd turned
-// off by policy. Each case waits for the program's own state,
+// off by policy or refusing. Each case waits for the program's own state,
 // never a time.
 
 #include "konsol_bantu.h"
@@ -132,6 +132,69 @@ void jeda_ditunggu(jalan& j, HANDLE masukan, std::string_view teks)
     ASSERT_NO_FATAL_FAILURE(diakhiri_oleh(j, masukan, huruf));
 }
 
+std::string cmd_sistem()
+{
+    std::array<char, MAX_PATH> folder{};
+    const UINT panjang = GetSystemDirectoryA(folder.data(), MAX_PATH);
+    return std::string(folder.data(), panjang) + "\\cmd.exe";
+}
+
+// The system's cmd with `argumen`, as a command line (appended: GCC 12
+// warns of a string joined with +).
+std::string baris_cmd(std::string_view argumen)
+{
+    std::string baris = "\"";
+    baris.append(cmd_sistem()).append("\" ").append(argumen);
+    return baris;
+}
+
+// What `perintah` writes, run to its end.
+std::string keluaran(const std::string& perintah)
+{
+    jalan j;
+    mulai(j, 0, nullptr, perintah);
+    j.masuk.tutup();
+    EXPECT_TRUE(j.selesai(tenggat_ms)) << perintah;
+    // Until the pipe, whose other end is gone, is empty.
+    std::size_t sebelum = 0;
+    do {
+        sebelum = j.terbaca.size();
+    } while (j.baca_tersedia() && j.terbaca.size() > sebelum);
+    return j.terbaca;
+}
+
+// The system's cmd.exe replaced by `pengganti` for one test, put back
+// after it (or, after a run that died, before it). Wine runs that file
+// instead of its own cmd only while its DllOverrides say so.
+class cmd_diganti {
+public:
+    explicit cmd_diganti(const std::string& pengganti)
+    {
+        kembalikan();
+        diganti = MoveFileExA(cmd.c_str(), asli.c_str(), 0) != FALSE;
+        if (diganti && CopyFileA(pengganti.c_str(), cmd.c_str(), FALSE) == FALSE) {
+            kembalikan();
+        }
+    }
+    cmd_diganti(const cmd_diganti&)            = delete;
+    cmd_diganti& operator=(const cmd_diganti&) = delete;
+    ~cmd_diganti() { kembalikan(); }
+    [[nodiscard]] bool berhasil() const { return diganti; }
+
+private:
+    void kembalikan()
+    {
+        if (GetFileAttributesA(asli.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            EXPECT_TRUE(MoveFileExA(asli.c_str(), cmd.c_str(), MOVEFILE_REPLACE_EXISTING)) << asli << ": error " << GetLastError();
+        }
+        diganti = false;
+    }
+    std::string cmd  = cmd_sistem();
+    std::string asli = cmd + ".persegi-asli";
+    bool diganti     = false;
+    const nilai_registri milik_sendiri{{L"Software\\Wine\\DllOverrides", L"cmd.exe"}, REG_SZ, L"native", sizeof L"native"};
+};
+
 DWORD mode_konsol(HANDLE masukan)
 {
     DWORD mode = 0;
@@ -239,10 +302,31 @@ TEST_F(konsol, jeda_tanpa_autorun)
     const std::wstring perintah = L"echo AUTORUN-JALAN";
     const nilai_registri autorun({L"Software\\Microsoft\\Command Processor", L"AutoRun"}, REG_SZ, perintah.c_str(),
                                  static_cast<DWORD>((perintah.size() + 1) * sizeof(wchar_t)));
+    // Without /d the same cmd runs the AutoRun: where it does not, the
+    // pause's leaving it out proves nothing.
+    const std::string kontrol = keluaran(baris_cmd("/c rem"));
     jalan kedua;
     ASSERT_NO_FATAL_FAILURE(mulai(kedua, 0, masukan.h));
     jeda_ditunggu(kedua, masukan.h, jeda);
+    if (kontrol.find("AUTORUN-JALAN") == std::string::npos) {
+        GTEST_SKIP() << "this cmd runs no AutoRun even without /d (Wine's does not); it wrote: " << kontrol;
+    }
     EXPECT_EQ(kedua.terbaca.find("AUTORUN-JALAN"), std::string::npos) << kedua.terbaca;
+}
+
+TEST_F(konsol, jeda_sendiri_bila_cmd_menolak)
+{
+    const cmd_diganti diganti(cmd_menolak);
+    if (!diganti.berhasil()) {
+        GTEST_SKIP() << "the system's cmd.exe cannot be replaced here";
+    }
+    // The stand-in runs in cmd's place, or this proves nothing.
+    const std::string kontrol = keluaran(baris_cmd("/d /c pause"));
+    ASSERT_NE(kontrol.find("disabled by your administrator"), std::string::npos) << "cmd, not its stand-in, wrote: " << kontrol;
+    jalan kedua;
+    ASSERT_NO_FATAL_FAILURE(mulai(kedua, 0, masukan.h));
+    jeda_ditunggu(kedua, masukan.h, jeda_sendiri);
+    EXPECT_EQ(kedua.terbaca.find("administrator"), std::string::npos) << kedua.terbaca;
 }
 
 TEST_F(konsol, jeda_sendiri_bila_cmd_dimatikan)
