@@ -6,7 +6,9 @@
 
 #include "konsol_bantu.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -348,6 +350,107 @@ TEST_F(konsol, jeda_sendiri_bila_cmd_dimatikan)
     ASSERT_TRUE(ketiga.tunggu(jeda_sendiri)) << ketiga.terbaca;
     ASSERT_TRUE(ketiga.selesai(tenggat_ms)) << ketiga.terbaca;
     EXPECT_EQ(ketiga.status(), 0U);
+}
+
+// Waits until `syarat` holds; false at the deadline.
+template <typename F> bool sampai(F syarat)
+{
+    const ULONGLONG batas = GetTickCount64() + tenggat_ms;
+    while (!syarat()) {
+        if (GetTickCount64() > batas) {
+            return false;
+        }
+        Sleep(sela_ms);
+    }
+    return true;
+}
+
+// The keyboard's state of `kode`, as the pause reads it: down now, and
+// down since the last look, by a press or an auto-repeat.
+constexpr USHORT turun_kini     = 0x8000U;
+constexpr USHORT turun_terakhir = 1U;
+
+bool keadaan(WORD kode, USHORT bit)
+{
+    return (static_cast<USHORT>(GetAsyncKeyState(kode)) & bit) != 0;
+}
+
+// Real keys: a console with a window on an X display of the test's own,
+// typed on by xdotool as a keyboard is, whose auto-repeats are the X
+// server's. Each wait is for a state: the keyboard's, seen here as the
+// program sees it, the console's, or the run's.
+class konsol_nyata : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* layar = std::getenv("DISPLAY");
+        const char* alat  = std::getenv("PERSEGI_XDOTOOL");
+        if (layar == nullptr || *layar == '\0' || alat == nullptr || *alat == '\0') {
+            GTEST_SKIP() << "no X display of the test's own and xdotool (Debian: xvfb xauth xdotool)";
+        }
+        // Its Unix path as Wine's drive Z: has it.
+        xdotool = std::string("Z:") + alat;
+        std::replace(xdotool.begin(), xdotool.end(), '/', '\\');
+        FreeConsole();
+        ASSERT_TRUE(AllocConsole()) << GetLastError();
+        const std::string judul = "persegi-uji-" + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(SetConsoleTitleA(judul.c_str()));
+        SECURITY_ATTRIBUTES warisan{sizeof warisan, nullptr, TRUE};
+        masukan.h =
+            CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(masukan.h, INVALID_HANDLE_VALUE);
+        ASSERT_NO_FATAL_FAILURE(x("search --sync --name " + judul + " windowfocus --sync"));
+        ASSERT_TRUE(sampai([] { return GetForegroundWindow() == GetConsoleWindow(); })) << "the console's window has no focus";
+    }
+    void TearDown() override
+    {
+        masukan.tutup();
+        FreeConsole();
+    }
+
+    // Starts xdotool; Wine gives no handle to wait on for a Unix program,
+    // so the caller waits for what it does.
+    void x(const std::string& argumen) const
+    {
+        std::string baris = "xdotool " + argumen;
+        STARTUPINFOA awal{};
+        awal.cb = sizeof awal;
+        PROCESS_INFORMATION info{};
+        ASSERT_TRUE(CreateProcessA(xdotool.c_str(), baris.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &awal, &info))
+            << xdotool << ": error " << GetLastError();
+        CloseHandle(info.hProcess);
+        CloseHandle(info.hThread);
+    }
+
+    std::string xdotool;
+    pegangan masukan;
+};
+
+TEST_F(konsol_nyata, enter_ditahan_tidak_mengakhiri_jeda_sampai_dilepas)
+{
+    constexpr int ulangan = 5;
+    jalan j;
+    ASSERT_NO_FATAL_FAILURE(mulai(j, 0, masukan.h));
+    ASSERT_TRUE(j.tunggu(prompt)) << j.terbaca;
+    // The side, its Enter held through the answer.
+    ASSERT_NO_FATAL_FAILURE(x("key 5 keydown Return"));
+    ASSERT_TRUE(j.tunggu(jeda)) << j.terbaca;
+    ASSERT_TRUE(menunggu_tombol(j, masukan.h));
+    ASSERT_TRUE(keadaan(VK_RETURN, turun_kini)) << "Enter is not held";
+    static_cast<void>(keadaan(VK_RETURN, turun_terakhir));
+    for (int i = 0; i < ulangan; ++i) {
+        ASSERT_TRUE(sampai([] { return keadaan(VK_RETURN, turun_terakhir); })) << "the X server repeats no key";
+        ASSERT_TRUE(menunggu_tombol(j, masukan.h)) << "auto-repeat " << i + 1 << " of the held Enter ended the pause";
+    }
+    ASSERT_NO_FATAL_FAILURE(x("keyup Return"));
+    ASSERT_TRUE(sampai([] { return !keadaan(VK_RETURN, turun_kini); })) << "Enter is not let go";
+    ASSERT_TRUE(menunggu_tombol(j, masukan.h)) << "Enter let go ended the pause";
+    ASSERT_NO_FATAL_FAILURE(x("key Return"));
+    ASSERT_TRUE(j.selesai(tenggat_ms)) << "Enter pressed again did not end the pause; " << j.terbaca;
+    EXPECT_EQ(j.status(), 0U);
+    // Let go before the display goes, or Wine keeps it down for the tests
+    // that follow.
+    EXPECT_TRUE(sampai([] { return !keadaan(VK_RETURN, turun_kini); })) << "Enter is not let go";
 }
 
 } // namespace
