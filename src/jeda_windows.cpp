@@ -18,7 +18,7 @@ hasil_jeda jeda(std::istream& masuk)
         // text shows: its text, in the language of Windows, but our wait.
         const auto teks = teks_pause_cmd();
         std::cout << (teks ? *teks : std::string(teks::jeda)) << std::flush;
-        tunggu_tombol_konsol(konsol);
+        tunggu_tombol_konsol(konsol, mode);
         std::cout << std::endl;
     } else if (!pause_cmd()) {
         // From a file or a pipe the key is the rest of the side's line.

@@ -3,6 +3,7 @@
 #include <array>
 
 std::string program;
+std::string cmd_menolak;
 
 namespace {
 
@@ -40,6 +41,18 @@ testing::AssertionResult gagal(const jalan& j, HANDLE konsol, std::string_view a
     return hasil << ", " << tersisa(konsol) << " input events left; its output so far: " << j.terbaca;
 }
 
+INPUT_RECORD kejadian_tombol(const tombol& t, bool turun)
+{
+    INPUT_RECORD r{};
+    KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+    r.EventType         = KEY_EVENT;
+    k.bKeyDown          = turun ? TRUE : FALSE;
+    k.wRepeatCount      = 1;
+    k.wVirtualKeyCode   = t.kode;
+    k.uChar.UnicodeChar = t.karakter;
+    return r;
+}
+
 } // namespace
 
 void pegangan::tutup()
@@ -67,14 +80,24 @@ bool jalan::tunggu(std::string_view teks)
 {
     const ULONGLONG batas = GetTickCount64() + tenggat_ms;
     while (terbaca.find(teks) == std::string::npos) {
-        DWORD ada = 0;
-        if (PeekNamedPipe(keluar.h, nullptr, 0, nullptr, &ada, nullptr) == FALSE || GetTickCount64() > batas) {
+        const std::size_t sebelum = terbaca.size();
+        if (!baca_tersedia() || GetTickCount64() > batas) {
             return false;
         }
-        if (ada == 0) {
+        if (terbaca.size() == sebelum) {
             Sleep(sela_ms);
-            continue;
         }
+    }
+    return true;
+}
+
+bool jalan::baca_tersedia()
+{
+    DWORD ada = 0;
+    if (PeekNamedPipe(keluar.h, nullptr, 0, nullptr, &ada, nullptr) == FALSE) {
+        return false;
+    }
+    if (ada > 0) {
         std::string potongan(ada, '\0');
         DWORD dibaca = 0;
         ReadFile(keluar.h, potongan.data(), ada, &dibaca, nullptr);
@@ -101,7 +124,7 @@ DWORD jalan::status() const
     return kode;
 }
 
-void mulai(jalan& j, DWORD bendera, HANDLE konsol)
+void mulai(jalan& j, DWORD bendera, HANDLE konsol, const std::string& perintah)
 {
     SECURITY_ATTRIBUTES warisan{sizeof warisan, nullptr, TRUE};
     HANDLE baca_keluar  = nullptr;
@@ -120,31 +143,37 @@ void mulai(jalan& j, DWORD bendera, HANDLE konsol)
         SetHandleInformation(tulis_masuk, HANDLE_FLAG_INHERIT, 0);
     }
     STARTUPINFOA awal{};
-    awal.cb              = sizeof awal;
-    awal.dwFlags         = STARTF_USESTDHANDLES;
-    awal.hStdInput       = konsol != nullptr ? konsol : ujung_masuk.h;
-    awal.hStdOutput      = tulis_keluar;
-    awal.hStdError       = tulis_keluar;
-    std::string perintah = "\"" + program + "\"";
-    ASSERT_TRUE(CreateProcessA(nullptr, perintah.data(), nullptr, nullptr, TRUE, bendera, nullptr, nullptr, &awal, &j.info))
-        << program << ": error " << GetLastError();
+    awal.cb           = sizeof awal;
+    awal.dwFlags      = STARTF_USESTDHANDLES;
+    awal.hStdInput    = konsol != nullptr ? konsol : ujung_masuk.h;
+    awal.hStdOutput   = tulis_keluar;
+    awal.hStdError    = tulis_keluar;
+    std::string baris = perintah.empty() ? "\"" + program + "\"" : perintah;
+    ASSERT_TRUE(CreateProcessA(nullptr, baris.data(), nullptr, nullptr, TRUE, bendera, nullptr, nullptr, &awal, &j.info))
+        << baris << ": error " << GetLastError();
+}
+
+void tulis_tombol(HANDLE konsol, const tombol& t, bool turun)
+{
+    const INPUT_RECORD r = kejadian_tombol(t, turun);
+    DWORD ditulis        = 0;
+    ASSERT_TRUE(WriteConsoleInputW(konsol, &r, 1, &ditulis)) << t.nama << ": error " << GetLastError();
+}
+
+void tekan(HANDLE konsol, const tombol& t)
+{
+    // In one write, as a reader may take both at once.
+    const std::array<INPUT_RECORD, 2> r{kejadian_tombol(t, true), kejadian_tombol(t, false)};
+    DWORD ditulis = 0;
+    ASSERT_TRUE(WriteConsoleInputW(konsol, r.data(), static_cast<DWORD>(r.size()), &ditulis)) << t.nama << ": error " << GetLastError();
 }
 
 void ketik(HANDLE konsol, std::string_view teks)
 {
     constexpr WORD kode_tombol = 0xFF; // VkKeyScan's low byte; the high one is Shift and the like
     for (const char c : teks) {
-        std::array<INPUT_RECORD, 2> tombol{};
-        for (INPUT_RECORD& r : tombol) {
-            KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-            r.EventType         = KEY_EVENT;
-            k.bKeyDown          = &r == tombol.data() ? TRUE : FALSE;
-            k.wRepeatCount      = 1;
-            k.wVirtualKeyCode   = c == '\r' ? VK_RETURN : static_cast<WORD>(VkKeyScanA(c) & kode_tombol);
-            k.uChar.UnicodeChar = static_cast<WCHAR>(c);
-        }
-        DWORD ditulis = 0;
-        ASSERT_TRUE(WriteConsoleInputW(konsol, tombol.data(), static_cast<DWORD>(tombol.size()), &ditulis));
+        const WORD kode = c == '\r' ? VK_RETURN : static_cast<WORD>(VkKeyScanA(c) & kode_tombol);
+        ASSERT_NO_FATAL_FAILURE(tekan(konsol, {"typed", kode, static_cast<wchar_t>(c)}));
     }
 }
 

@@ -10,6 +10,8 @@
 #include <windows.h>
 
 extern std::string program;
+// A stand-in for cmd.exe that refuses, as cmd turned off by policy does.
+extern std::string cmd_menolak;
 
 constexpr DWORD tenggat_ms = 30000;
 constexpr DWORD sela_ms    = 10;
@@ -43,15 +45,33 @@ struct jalan {
     ~jalan();
     // Reads standard output until it holds `teks`; false at the deadline.
     bool tunggu(std::string_view teks);
+    // Reads what standard output holds now; false if it cannot be read.
+    bool baca_tersedia();
     void tulis(std::string_view teks) const;
     [[nodiscard]] bool selesai(DWORD tunggu_ms) const;
     [[nodiscard]] DWORD status() const;
 };
 
-// Starts the program with `bendera` (CREATE_NO_WINDOW: a console of its
-// own, as a double click gives it, but unseen); `konsol` is the console's
-// input to read from, or null for a pipe.
-void mulai(jalan& j, DWORD bendera, HANDLE konsol);
+// Starts the program, or `perintah` if given, with `bendera`
+// (CREATE_NO_WINDOW: a console of its own, as a double click gives it, but
+// unseen); `konsol` is the console's input to read from, or null for a
+// pipe.
+void mulai(jalan& j, DWORD bendera, HANDLE konsol, const std::string& perintah = {});
+
+// One key by its virtual-key code and the character it gives (0 for
+// none), and its name for a failure's message.
+struct tombol {
+    const char* nama;
+    WORD kode;
+    wchar_t karakter;
+};
+
+// The console's event of `t` going down (`turun`) or up: alone, a down one
+// is what an auto-repeat of a key held gives.
+void tulis_tombol(HANDLE konsol, const tombol& t, bool turun);
+
+// Presses and releases `t` on the console.
+void tekan(HANDLE konsol, const tombol& t);
 
 // Presses and releases each key of `teks` on the console, as typing or a
 // paste does; '\r' is Enter.

@@ -3,7 +3,7 @@
 // program's own and where it is shared, and a pause that keys typed or
 // pasted before it cannot end. Each console here has no window.
 //
-// Usage: uji_konsol PERSEGI.EXE [GTEST_OPTION...]
+// Usage: uji_konsol PERSEGI.EXE CMD_MENOLAK.EXE [GTEST_OPTION...]
 
 #include "konsol_bantu.h"
 
@@ -59,10 +59,11 @@ TEST_F(konsol, jeda_menunggu_tombol_sesudah_hasil)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: uji_konsol PERSEGI.EXE [GTEST_OPTION...]\n";
+    if (argc != 3) {
+        std::cerr << "usage: uji_konsol PERSEGI.EXE CMD_MENOLAK.EXE [GTEST_OPTION...]\n";
         return 2;
     }
-    program = argv[1];
+    program     = argv[1];
+    cmd_menolak = argv[2];
     return RUN_ALL_TESTS();
 }

@@ -1,9 +1,11 @@
-# Makes the Wine prefix and starts a server that outlives each test, so no
-# test sees the prefix being made nor waits for a server to quit.
+# Makes the Wine prefix that WINEPREFIX names and starts a server that
+# outlives each test, so no test sees the prefix being made nor waits for a
+# server to quit.
 set -e
-prefiks=${WINEPREFIX:-$HOME/.wine}
+prefiks=${WINEPREFIX:?wine_siap.sh: WINEPREFIX names no prefix}
 mkdir -p "$prefiks"
 # Fails when a server is already up, which is as good.
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
-# No offer to download Mono or Gecko, which would wait for a click.
-WINEDLLOVERRIDES=mscoree,mshtml= wine wineboot -i </dev/null >/dev/null 2>&1
+# No offer to download Mono or Gecko, which would wait for a click, and no
+# menu entries or file types for the user's desktop.
+WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe= wine wineboot -i </dev/null >/dev/null 2>&1

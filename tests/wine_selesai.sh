@@ -1,0 +1,18 @@
+# Ends the server of wine_siap.sh's prefix and removes the folder its
+# socket was in, which the server leaves behind with its lock: Debian's
+# Wine makes it in TMPDIR (named in the prefix's file wineserver),
+# upstream's in /tmp/.wine-UID.
+set -e
+prefiks=${WINEPREFIX:?wine_selesai.sh: WINEPREFIX names no prefix}
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+[ -d "$prefiks" ] || exit 0
+soket="server-$(stat -c %D "$prefiks")-$(printf %x "$(stat -c %i "$prefiks")")"
+nama=$(cat "$prefiks/wineserver" 2>/dev/null || true)
+case $nama in
+wine-??????) set -- "${TMPDIR:-/tmp}/$nama" ;;
+*) set -- "/tmp/.wine-$(id -u)" ;;
+esac
+# Only once its server is gone: the socket would remain, and rmdir fail.
+rm -f "$1/$soket/lock"
+rmdir "$1/$soket" "$1" 2>/dev/null || true
