@@ -8,8 +8,8 @@ import unittest
 
 DILEWATI = 77
 # The Debian package of each tool a case may need, for the reason of its skip.
-PAKET = {"ninja": "ninja-build", "script": "bsdutils", "setsid": "util-linux", "man": "man-db", "nroff": "groff-base",
-         "tbl": "groff-base", "preconv": "groff-base", "col": "bsdextrautils", "unshare": "util-linux", "mount": "mount"}
+PAKET = {"ninja": "ninja-build", "script": "bsdutils", "setsid": "util-linux", "unshare": "util-linux",
+         "man": "man-db", "nroff": "groff-base", "tbl": "groff-base", "preconv": "groff-base", "col": "bsdextrautils"}
 # What man -l runs to show a page.
 MAN_TAMPIL = ("man", "preconv", "tbl", "nroff", "col")
 

@@ -21,6 +21,7 @@ import select
 import shlex
 import signal
 import subprocess
+import sys
 import tempfile
 import termios
 import time
@@ -32,20 +33,35 @@ import transkrip
 from terminal_semu import JEDA, PROGRAM, PROMPT, SATU_TOMBOL, Terminal, baca_pipa
 
 
+# Run in the new mount namespace: an empty tmpfs over /proc, then the
+# program named. Python's own call to mount(2), as a build chroot may have
+# no mount(8).
+TANPA_PROC = """
+import ctypes, os, sys
+libc = ctypes.CDLL(None, use_errno=True)
+if libc.mount(b"none", b"/proc", b"tmpfs", 0, None) != 0:
+    sys.exit("mount: " + os.strerror(ctypes.get_errno()))
+if os.path.exists("/proc/self"):
+    sys.exit("/proc/self is still there")
+os.execvp(sys.argv[1], sys.argv[1:])
+"""
+
+
 @functools.cache
 def unshare_tanpa_proc():
     """How to start a program in a mount namespace of its own whose /proc
     is an empty folder: (command, None), or (None, why it cannot be). Root
     may unshare the mounts; another user only in a user namespace of its
     own, where the system allows one."""
-    sebab = jalan_uji.tanpa("unshare", "mount")
+    sebab = jalan_uji.tanpa("unshare")
     if sebab:
         return None, sebab
     for unshare in (["unshare", "-m"], ["unshare", "-r", "-m"]):
-        coba = subprocess.run([*unshare, "sh", "-c", "mount -t tmpfs none /proc && ! test -e /proc/self"],
-                              stdin=subprocess.DEVNULL, capture_output=True, timeout=60, check=False)
+        perintah = [*unshare, sys.executable, "-c", TANPA_PROC]
+        coba = subprocess.run([*perintah, "true"], stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                              check=False)
         if coba.returncode == 0:
-            return [*unshare, "sh", "-c", 'mount -t tmpfs none /proc && exec "$0"', PROGRAM], None
+            return [*perintah, PROGRAM], None
     return None, "unshare -m is not allowed here, nor in a user namespace"
 
 
@@ -335,19 +351,23 @@ class UjiTerminal(unittest.TestCase):
         self.selesai_dengan_terminal_semula(t)
         self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
 
-    def test_tanpa_proc(self):
-        # No /proc: the terminal cannot be opened again, and the pause reads
-        # standard input itself, in one-key mode with VMIN 0. One key ends
-        # it, and the terminal is as found.
-        perintah, sebab = unshare_tanpa_proc()
-        if sebab:
-            self.skipTest(sebab)
-        t = self.sampai_jeda(perintah=perintah)
-        self.assertEqual(t.pengaturan()[6][termios.VMIN], 0, "VMIN in the pause without /proc")
-        self.masih_menunggu(t, "the pause did not wait for a key")
-        t.ketik(b"x")
-        self.selesai_dengan_terminal_semula(t)
-        self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
+    # Where the program cannot start without /proc at all (a sanitizer's
+    # run time and qemu-user read it themselves), the build leaves this
+    # out: PERSEGI_TANPA_PROC=0.
+    if os.environ.get("PERSEGI_TANPA_PROC") != "0":
+        def test_tanpa_proc(self):
+            # No /proc: the terminal cannot be opened again, and the pause reads
+            # standard input itself, in one-key mode with VMIN 0. One key ends
+            # it, and the terminal is as found.
+            perintah, sebab = unshare_tanpa_proc()
+            if sebab:
+                self.skipTest(sebab)
+            t = self.sampai_jeda(perintah=perintah)
+            self.assertEqual(t.pengaturan()[6][termios.VMIN], 0, "VMIN in the pause without /proc")
+            self.masih_menunggu(t, "the pause did not wait for a key")
+            t.ketik(b"x")
+            self.selesai_dengan_terminal_semula(t)
+            self.assertTrue(t.layar.endswith(JEDA + b"\r\n"), t.layar)
 
     def test_jendela_script_ditutup(self):
         # Under script, whose window is closed: script sends the program one
