@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Peak resident memory of persegi on small and on large input, which it
-# should read as a stream: the figures should not grow with the input.
+# should read as a stream: the figures should not grow with the input;
+# and the time each takes, all of it spent reading, from a pipe.
 # Usage: bench/masukan_besar.sh [PROGRAM]   (default build/uji/persegi)
 # Needs /usr/bin/time (Debian package time). A program that is missing or
 # does not answer as it should gets a message and status 1, not figures.
@@ -45,16 +46,20 @@ puncak() {
         head -c 1000 "$galat" >&2
         gagal "$program ended with status ${status:-unknown} on input '$nama', not $harapan; nothing measured"
     fi
-    hasil+=("$(printf '%-34s %8s KB  %s elapsed' "$nama" \
+    hasil+=("$(printf '%-34s %8s KB  %s elapsed  %5.2f s of CPU' "$nama" \
         "$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$laporan")" \
-        "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$laporan")")")
+        "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$laporan")" \
+        "$(awk -F': ' '/User time|System time/ { s += $2 } END { print s }' "$laporan")")")
 }
 
 baris_lalu_tujuh() { head -c 100000000 /dev/zero | tr '\0' '\n'; echo 7; }
 angka_panjang() { head -c 10000000 /dev/zero | tr '\0' '9'; echo; }
+# The pause takes the rest of the side's line, all of it.
+baris_panjang() { printf 5; head -c 50000000 /dev/zero | tr '\0' ' '; echo; }
 
 puncak "5" 0 echo 5
 puncak "100 MB of empty lines, then 7" 0 baris_lalu_tujuh
+puncak "5, then 50 MB more of its line" 0 baris_panjang
 # Out of range: status 1 is the right answer.
 puncak "10 MB of digits" 1 angka_panjang
 

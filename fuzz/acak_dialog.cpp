@@ -8,6 +8,7 @@
 #include "masukan_teks.h"
 #include "teks.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -36,15 +37,15 @@ struct terurai {
 
 // Without a mark, two characters of ASCII other than NUL, each beside a
 // NUL (at odd bytes for little-endian, `nul` 1), are UTF-16 in that byte
-// order, from the first byte.
+// order, from the first byte; so is one such character that is all the input.
 bool utf16_tanpa_tanda(std::string_view masukan, std::size_t nul)
 {
     constexpr std::size_t dua_unit = 4;
     constexpr int ascii            = 0x80;
-    if (masukan.size() < dua_unit) {
+    if (masukan.size() < dua_unit && masukan.size() != 2) {
         return false;
     }
-    for (std::size_t i = 0; i < dua_unit; ++i) {
+    for (std::size_t i = 0; i < std::min(dua_unit, masukan.size()); ++i) {
         const auto c = static_cast<unsigned char>(masukan[i]);
         if ((i % 2 == nul) ? c != 0 : (c == 0 || c >= ascii)) {
             return false;

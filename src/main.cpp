@@ -18,7 +18,7 @@ int main()
     // as a stream of its own would cost a locale and its facets at every
     // start.
     masukan_berkas berkas_masuk(0);
-    masukan_teks teks_masuk(berkas_masuk);
+    masukan_teks teks_masuk(berkas_masuk, berkas_masuk.terminal());
     std::streambuf* const asal = std::cin.rdbuf(&teks_masuk);
     const int status           = jalankan_dialog(std::cin, berkas_masuk, std::cout, std::cerr);
     // Nothing to hold the console open for when the output failed.

@@ -4,7 +4,15 @@
 #include <unistd.h>
 
 // Standard input is read in text mode, CR LF made LF: a position tells
-// where a file stands, but what the text layer used no longer does.
+// where a file stands, but what the text layer used no longer does. What
+// a pipe holds is read as it comes.
+
+masukan_berkas::~masukan_berkas() = default;
+
+bool masukan_berkas::terminal() const
+{
+    return isatty(deskriptor) != 0;
+}
 
 masukan_berkas::int_type masukan_berkas::underflow()
 {

@@ -10,14 +10,15 @@
 // mark is dropped, and UTF-16 of either byte order, known by its mark,
 // is read as the UTF-8 of its characters (U+FFFD for a broken one). Where
 // an earlier run left off inside UTF-16 text there is no mark, but its
-// first two characters, ASCII beside a NUL each, tell it. No other
-// encoding is guessed: every other byte passes as it is. Positions are the
-// source's, so a file can be left just past the text that was read. The
-// last character read can be put back, and the end of the input, once
-// seen, stays: a terminal's Ctrl-D comes once.
+// first two characters, ASCII beside a NUL each, tell it, or one and the
+// end of the input; a terminal, which never sends UTF-16, is not asked.
+// No other encoding is guessed: every other byte passes as it is.
+// Positions are the source's, so a file can be left just past the text
+// that was read. The last character read can be put back, and the end of
+// the input, once seen, stays: a terminal's Ctrl-D comes once.
 class masukan_teks : public penyangga_baca {
 public:
-    explicit masukan_teks(std::streambuf& asal) : sumber(asal) {}
+    explicit masukan_teks(std::streambuf& asal, bool dari_terminal = false) : sumber(asal), terminal(dari_terminal) {}
 
     // The form of the text, known at the first read.
     enum class bentuk { belum_dilihat, bita, utf16le, utf16be };
@@ -43,6 +44,7 @@ private:
     void tulis_utf8(karakter_utf16 karakter);
 
     std::streambuf& sumber;
+    bool terminal;
     bentuk jenis = bentuk::belum_dilihat;
     bool habis   = false;
     // What was read last, kept for a putback, then bytes as they are, or

@@ -70,13 +70,17 @@ void masukan_teks::kenali_tanda()
         }
         return;
     }
-    kenali_tanpa_tanda();
+    if (!terminal) {
+        kenali_tanpa_tanda();
+    }
 }
 
 // A run that starts where an earlier one left off inside UTF-16 text finds
 // no mark. A side never holds a NUL, so two units of ASCII other than NUL,
-// each beside a NUL, are taken for UTF-16 in that byte order. Only what the
-// source holds already is looked at; anything else is bytes, given on.
+// each beside a NUL, are taken for UTF-16 in that byte order, and so is
+// one such unit that ends the input (an empty line's line end). The bytes
+// it needs are waited for, so that the answer does not depend on how they
+// came; anything else is bytes, given on.
 void masukan_teks::kenali_tanpa_tanda()
 {
     constexpr std::size_t dua_unit = 4;
@@ -86,22 +90,25 @@ void masukan_teks::kenali_tanpa_tanda()
     }
     const bool le = pertama != 0;
     std::size_t n = 0;
-    while (n < dua_unit && (n == 0 || sumber.in_avail() > 0)) {
-        const int_type c = intip();
-        const bool nul   = (n % 2 == 1) == le;
+    int_type c    = pertama;
+    for (; n < dua_unit; isi[n++] = sifat::to_char_type(ambil())) {
+        c              = intip();
+        const bool nul = (n % 2 == 1) == le;
         if (sifat::eq_int_type(c, sifat::eof()) || (nul ? c != 0 : (c == 0 || c >= ascii_akhir))) {
             break;
         }
-        isi[n++] = sifat::to_char_type(ambil());
     }
-    if (n < dua_unit) {
+    const bool satu_lalu_akhir = n == 2 && sifat::eq_int_type(c, sifat::eof());
+    if (n < dua_unit && !satu_lalu_akhir) {
         setg(isi.data(), isi.data(), isi.data() + n);
         return;
     }
     // The first character given now, the second a unit read ahead.
     jenis               = le ? bentuk::utf16le : bentuk::utf16be;
     const std::size_t i = le ? 0 : 1;
-    tertunda            = sifat::to_int_type(isi[i + 2]);
+    if (n == dua_unit) {
+        tertunda = sifat::to_int_type(isi[i + 2]);
+    }
     tulis_utf8({static_cast<char32_t>(isi[i]), 2});
 }
 

@@ -198,6 +198,22 @@ class Program(unittest.TestCase):
                                        check=False)
                 self.assertEqual(hasil.stdout, keluaran)
 
+    @unittest.skipUnless(os.name == "posix" and not WINDOWS, "a file read in turn by POSIX programs")
+    def test_baris_kosong_sesudah_sisi(self):
+        # A side, then an empty line and nothing more: the second run finds
+        # only that line's end, in UTF-16 one unit without a mark, and
+        # says the input is empty, as in plain text.
+        program = shlex.join(PERINTAH)
+        for nama, masukan in (("plain text", b"5\n\n"), ("UTF-16LE", "\ufeff5\n\n".encode("utf-16-le")),
+                              ("UTF-16BE", "\ufeff5\n\n".encode("utf-16-be")),
+                              ("UTF-16LE, CR LF", "\ufeff5\r\n\r\n".encode("utf-16-le"))):
+            with self.subTest(nama), tempfile.TemporaryFile() as berkas:
+                berkas.write(masukan)
+                berkas.seek(0)
+                hasil = subprocess.run(["sh", "-c", f"{program}; {program}"], stdin=berkas, capture_output=True,
+                                       timeout=60, check=False)
+                self.periksa(hasil, hasil_untuk(5, 20, 25) + transkrip.salah(), layar(KOSONG), 1)
+
     @unittest.skipUnless(os.name == "posix" and not WINDOWS, "POSIX descriptors")
     def test_gagal_membaca(self):
         # A read that fails is no empty input; the pause cannot read either
