@@ -74,6 +74,12 @@ def nama(sinyal):
 # unless a row ignores it, whatever the tests' runner ignores.
 terminal_semu.SINYAL_UJI = tuple(sorted(set(terminal_semu.SINYAL_UJI) | set(MENGAKHIRI)))
 
+# Under the sanitizers, their runtime takes the faults for itself at the
+# start (and over a parent's SIG_IGN): the program's own are wanted here.
+os.environ["ASAN_OPTIONS"] = ":".join(
+    filter(None, [os.environ.get("ASAN_OPTIONS"), "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"
+                  ":handle_abort=0:handle_sigtrap=0"]))
+
 P = shlex.quote(PROGRAM)
 # How each runs the program: sh -c runs it in its own place (dash) or as a
 # child; bash -c with a command after it as a child, and ends with its
