@@ -63,6 +63,16 @@ const std::array<tombol, 7> pengubah{{{"Shift", VK_SHIFT, 0},
                                       {"left Windows", VK_LWIN, 0},
                                       {"right Windows", VK_RWIN, 0}}};
 
+// The keyboard's state of `kode`, as the pause reads it: down now, and
+// down since the last look, by a press or an auto-repeat.
+constexpr USHORT turun_kini     = 0x8000U;
+constexpr USHORT turun_terakhir = 1U;
+
+bool keadaan(WORD kode, USHORT bit)
+{
+    return (static_cast<USHORT>(GetAsyncKeyState(kode)) & bit) != 0;
+}
+
 // A key down in the keyboard's own state, as a finger holds it, until let
 // go, at the latest when this goes: only the keyboard's state knows, as
 // the console writes an auto-repeat as it writes a press.
@@ -79,7 +89,7 @@ public:
             turun = false;
         }
     }
-    [[nodiscard]] bool terlihat() const { return (static_cast<USHORT>(GetAsyncKeyState(kode)) & 0x8000U) != 0; }
+    [[nodiscard]] bool terlihat() const { return keadaan(kode, turun_kini); }
 
 private:
     void kirim(DWORD bendera) const
@@ -363,16 +373,6 @@ template <typename F> bool sampai(F syarat)
         Sleep(sela_ms);
     }
     return true;
-}
-
-// The keyboard's state of `kode`, as the pause reads it: down now, and
-// down since the last look, by a press or an auto-repeat.
-constexpr USHORT turun_kini     = 0x8000U;
-constexpr USHORT turun_terakhir = 1U;
-
-bool keadaan(WORD kode, USHORT bit)
-{
-    return (static_cast<USHORT>(GetAsyncKeyState(kode)) & bit) != 0;
 }
 
 // Real keys: a console with a window on an X display of the test's own,
