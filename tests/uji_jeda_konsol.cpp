@@ -399,7 +399,7 @@ protected:
         masukan.h =
             CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(masukan.h, INVALID_HANDLE_VALUE);
-        ASSERT_NO_FATAL_FAILURE(x("search --sync --name " + judul + " windowfocus --sync"));
+        ASSERT_NO_FATAL_FAILURE(jalankan("search --sync --name " + judul + " windowfocus --sync"));
         ASSERT_TRUE(sampai([] { return GetForegroundWindow() == GetConsoleWindow(); })) << "the console's window has no focus";
     }
     void TearDown() override
@@ -410,7 +410,7 @@ protected:
 
     // Starts xdotool; Wine gives no handle to wait on for a Unix program,
     // so the caller waits for what it does.
-    void x(const std::string& argumen) const
+    void jalankan(const std::string& argumen) const
     {
         std::string baris = "xdotool " + argumen;
         STARTUPINFOA awal{};
@@ -433,7 +433,7 @@ TEST_F(konsol_nyata, enter_ditahan_tidak_mengakhiri_jeda_sampai_dilepas)
     ASSERT_NO_FATAL_FAILURE(mulai(j, 0, masukan.h));
     ASSERT_TRUE(j.tunggu(prompt)) << j.terbaca;
     // The side, its Enter held through the answer.
-    ASSERT_NO_FATAL_FAILURE(x("key 5 keydown Return"));
+    ASSERT_NO_FATAL_FAILURE(jalankan("key 5 keydown Return"));
     ASSERT_TRUE(j.tunggu(jeda)) << j.terbaca;
     ASSERT_TRUE(menunggu_tombol(j, masukan.h));
     ASSERT_TRUE(keadaan(VK_RETURN, turun_kini)) << "Enter is not held";
@@ -442,10 +442,10 @@ TEST_F(konsol_nyata, enter_ditahan_tidak_mengakhiri_jeda_sampai_dilepas)
         ASSERT_TRUE(sampai([] { return keadaan(VK_RETURN, turun_terakhir); })) << "the X server repeats no key";
         ASSERT_TRUE(menunggu_tombol(j, masukan.h)) << "auto-repeat " << i + 1 << " of the held Enter ended the pause";
     }
-    ASSERT_NO_FATAL_FAILURE(x("keyup Return"));
+    ASSERT_NO_FATAL_FAILURE(jalankan("keyup Return"));
     ASSERT_TRUE(sampai([] { return !keadaan(VK_RETURN, turun_kini); })) << "Enter is not let go";
     ASSERT_TRUE(menunggu_tombol(j, masukan.h)) << "Enter let go ended the pause";
-    ASSERT_NO_FATAL_FAILURE(x("key Return"));
+    ASSERT_NO_FATAL_FAILURE(jalankan("key Return"));
     ASSERT_TRUE(j.selesai(tenggat_ms)) << "Enter pressed again did not end the pause; " << j.terbaca;
     EXPECT_EQ(j.status(), 0U);
     // Let go before the display goes, or Wine keeps it down for the tests
