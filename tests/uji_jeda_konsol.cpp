@@ -63,6 +63,16 @@ const std::array<tombol, 7> pengubah{{{"Shift", VK_SHIFT, 0},
                                       {"left Windows", VK_LWIN, 0},
                                       {"right Windows", VK_RWIN, 0}}};
 
+// The keyboard's state of `kode`, as the pause reads it: down now, and
+// down since the last look, by a press or an auto-repeat.
+constexpr USHORT turun_kini     = 0x8000U;
+constexpr USHORT turun_terakhir = 1U;
+
+bool keadaan(WORD kode, USHORT bit)
+{
+    return (static_cast<USHORT>(GetAsyncKeyState(kode)) & bit) != 0;
+}
+
 // A key down in the keyboard's own state, as a finger holds it, until let
 // go, at the latest when this goes: only the keyboard's state knows, as
 // the console writes an auto-repeat as it writes a press.
@@ -79,7 +89,7 @@ public:
             turun = false;
         }
     }
-    [[nodiscard]] bool terlihat() const { return (static_cast<USHORT>(GetAsyncKeyState(kode)) & 0x8000U) != 0; }
+    [[nodiscard]] bool terlihat() const { return keadaan(kode, turun_kini); }
 
 private:
     void kirim(DWORD bendera) const
@@ -365,16 +375,6 @@ template <typename F> bool sampai(F syarat)
     return true;
 }
 
-// The keyboard's state of `kode`, as the pause reads it: down now, and
-// down since the last look, by a press or an auto-repeat.
-constexpr USHORT turun_kini     = 0x8000U;
-constexpr USHORT turun_terakhir = 1U;
-
-bool keadaan(WORD kode, USHORT bit)
-{
-    return (static_cast<USHORT>(GetAsyncKeyState(kode)) & bit) != 0;
-}
-
 // Real keys: a console with a window on an X display of the test's own,
 // typed on by xdotool as a keyboard is, whose auto-repeats are the X
 // server's. Each wait is for a state: the keyboard's, seen here as the
@@ -399,7 +399,7 @@ protected:
         masukan.h =
             CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(masukan.h, INVALID_HANDLE_VALUE);
-        ASSERT_NO_FATAL_FAILURE(x("search --sync --name " + judul + " windowfocus --sync"));
+        ASSERT_NO_FATAL_FAILURE(jalankan("search --sync --name " + judul + " windowfocus --sync"));
         ASSERT_TRUE(sampai([] { return GetForegroundWindow() == GetConsoleWindow(); })) << "the console's window has no focus";
     }
     void TearDown() override
@@ -410,7 +410,7 @@ protected:
 
     // Starts xdotool; Wine gives no handle to wait on for a Unix program,
     // so the caller waits for what it does.
-    void x(const std::string& argumen) const
+    void jalankan(const std::string& argumen) const
     {
         std::string baris = "xdotool " + argumen;
         STARTUPINFOA awal{};
@@ -433,7 +433,7 @@ TEST_F(konsol_nyata, enter_ditahan_tidak_mengakhiri_jeda_sampai_dilepas)
     ASSERT_NO_FATAL_FAILURE(mulai(j, 0, masukan.h));
     ASSERT_TRUE(j.tunggu(prompt)) << j.terbaca;
     // The side, its Enter held through the answer.
-    ASSERT_NO_FATAL_FAILURE(x("key 5 keydown Return"));
+    ASSERT_NO_FATAL_FAILURE(jalankan("key 5 keydown Return"));
     ASSERT_TRUE(j.tunggu(jeda)) << j.terbaca;
     ASSERT_TRUE(menunggu_tombol(j, masukan.h));
     ASSERT_TRUE(keadaan(VK_RETURN, turun_kini)) << "Enter is not held";
@@ -442,10 +442,10 @@ TEST_F(konsol_nyata, enter_ditahan_tidak_mengakhiri_jeda_sampai_dilepas)
         ASSERT_TRUE(sampai([] { return keadaan(VK_RETURN, turun_terakhir); })) << "the X server repeats no key";
         ASSERT_TRUE(menunggu_tombol(j, masukan.h)) << "auto-repeat " << i + 1 << " of the held Enter ended the pause";
     }
-    ASSERT_NO_FATAL_FAILURE(x("keyup Return"));
+    ASSERT_NO_FATAL_FAILURE(jalankan("keyup Return"));
     ASSERT_TRUE(sampai([] { return !keadaan(VK_RETURN, turun_kini); })) << "Enter is not let go";
     ASSERT_TRUE(menunggu_tombol(j, masukan.h)) << "Enter let go ended the pause";
-    ASSERT_NO_FATAL_FAILURE(x("key Return"));
+    ASSERT_NO_FATAL_FAILURE(jalankan("key Return"));
     ASSERT_TRUE(j.selesai(tenggat_ms)) << "Enter pressed again did not end the pause; " << j.terbaca;
     EXPECT_EQ(j.status(), 0U);
     // Let go before the display goes, or Wine keeps it down for the tests

@@ -10,9 +10,16 @@ wineserver -w </dev/null >/dev/null 2>&1 || true
 soket="server-$(stat -c %D "$prefiks")-$(printf %x "$(stat -c %i "$prefiks")")"
 nama=$(cat "$prefiks/wineserver" 2>/dev/null || true)
 case $nama in
-wine-??????) set -- "${TMPDIR:-/tmp}/$nama" ;;
-*) set -- "/tmp/.wine-$(id -u)" ;;
+wine-??????) set -- "${TMPDIR:-/tmp}/$nama/$soket" ;;
+*) set -- "/tmp/.wine-$(id -u)/$soket" ;;
 esac
-# Only once its server is gone: the socket would remain, and rmdir fail.
-rm -f "$1/$soket/lock"
-rmdir "$1/$soket" "$1" 2>/dev/null || true
+# The server takes its socket away as it ends, a moment after -w may
+# return; only then are its folders left to remove.
+n=0
+while [ -S "$1/socket" ] && [ "$n" -lt 200 ]; do
+    sleep 0.05
+    n=$((n + 1))
+done
+[ -S "$1/socket" ] && exit 0
+rm -f "$1/lock"
+rmdir "$1" "$(dirname "$1")" 2>/dev/null || true
