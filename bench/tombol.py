@@ -73,19 +73,19 @@ def tulis_sekaligus(isi):
 
 def tulis_berpotong(isi, ukuran, celah):
     """Writes `isi` in pieces of `ukuran` 5 ms apart; appends to `celah`
-    the longest gap this run wrote, which a busy machine makes longer."""
+    the gaps this run wrote, which a busy machine makes longer."""
     def tulis(t):
         mulai = time.monotonic()
-        lalu, terlama = None, 0.0
+        lalu, jarak = None, []
         for awal in range(0, len(isi), ukuran):
             if lalu is not None:
                 time.sleep(CELAH)
-                terlama = max(terlama, time.monotonic() - lalu)
+                jarak.append(time.monotonic() - lalu)
             lalu = time.monotonic()
             potongan = isi[awal:awal + ukuran]
             while potongan:
                 potongan = potongan[os.write(t.induk, potongan):]
-        celah.append(terlama)
+        celah.append(jarak)
         return mulai
     return tulis
 
@@ -108,11 +108,14 @@ def ukur(ts, kali):
         utuh = sum(1 for s in sisa if s == 0)
         print(f"  {nama:36} {utuh} of {kali}; bytes left at most {max(sisa)}")
         if celah:
-            # A run that lost bytes, against the gaps the writer kept.
-            hilang = [f"{c * 1000:.1f}" for s, c in zip(sisa, celah) if s]
-            print(f"    longest gap written: {max(celah) * 1000:.1f} ms of all, "
-                  f"{max((c for s, c in zip(sisa, celah) if not s), default=0) * 1000:.1f} ms in a whole run"
-                  + (f"; in each run with bytes left: {', '.join(hilang)} ms" if hilang else ""))
+            # Set against the gaps the writer kept: the program waits 20 ms
+            # after a whole key, 100 ms once more has come.
+            rapat = [s for s, c in zip(sisa, celah) if max(c) < 0.02]
+            print(f"    longest gap written {max(max(c) for c in celah) * 1000:.1f} ms; runs with every gap under "
+                  f"20 ms: {rapat.count(0)} whole of {len(rapat)}")
+            for s, c in zip(sisa, celah):
+                if s:
+                    print(f"    a run with {s} bytes left: first gap {c[0] * 1000:.1f} ms, longest {max(c) * 1000:.1f}")
 
 
 def main():
