@@ -71,18 +71,21 @@ def tulis_sekaligus(isi):
     return tulis
 
 
-def tulis_berpotong(isi, ukuran, celah_terlama):
+def tulis_berpotong(isi, ukuran, celah):
+    """Writes `isi` in pieces of `ukuran` 5 ms apart; appends to `celah`
+    the gaps this run wrote, which a busy machine makes longer."""
     def tulis(t):
         mulai = time.monotonic()
-        lalu = None
+        lalu, jarak = None, []
         for awal in range(0, len(isi), ukuran):
             if lalu is not None:
                 time.sleep(CELAH)
-                celah_terlama[0] = max(celah_terlama[0], time.monotonic() - lalu)
+                jarak.append(time.monotonic() - lalu)
             lalu = time.monotonic()
             potongan = isi[awal:awal + ukuran]
             while potongan:
                 potongan = potongan[os.write(t.induk, potongan):]
+        celah.append(jarak)
         return mulai
     return tulis
 
@@ -93,18 +96,26 @@ def ukur(ts, kali):
         waktu = [satu_jalan(ts, tulis_sekaligus(kunci))[0] * 1000 for _ in range(kali)]
         print(f"  {nama:12} median {statistics.median(waktu):6.1f}  least {min(waktu):6.1f}  most {max(waktu):6.1f}")
     print(f"a paste of {TEMPELAN} bytes, {kali} runs each: whole (nothing left for the shell)")
-    bentuk = [("in one go", lambda celah: tulis_sekaligus(tempelan(TEMPELAN)))]
+    bentuk = [("in one go", lambda _: tulis_sekaligus(tempelan(TEMPELAN)))]
     bentuk += [(f"in pieces of {n} 5 ms apart", lambda celah, n=n: tulis_berpotong(tempelan(TEMPELAN), n, celah))
                for n in (64, 512)]
     # One byte at a time takes 5 ms a byte: a shorter paste, so that its
     # first piece is a whole key alone.
     bentuk += [("256 bytes, one at a time 5 ms apart", lambda celah: tulis_berpotong(tempelan(256), 1, celah))]
     for nama, buat in bentuk:
-        celah = [0.0]
+        celah = []
         sisa = [satu_jalan(ts, buat(celah))[1] for _ in range(kali)]
         utuh = sum(1 for s in sisa if s == 0)
-        catatan = f", longest gap written {celah[0] * 1000:.1f} ms" if celah[0] else ""
-        print(f"  {nama:36} {utuh} of {kali}{catatan}; bytes left at most {max(sisa)}")
+        print(f"  {nama:36} {utuh} of {kali}; bytes left at most {max(sisa)}")
+        if celah:
+            # Set against the gaps the writer kept: the program waits 20 ms
+            # after a whole key, 100 ms once more has come.
+            rapat = [s for s, c in zip(sisa, celah) if max(c) < 0.02]
+            print(f"    longest gap written {max(max(c) for c in celah) * 1000:.1f} ms; runs with every gap under "
+                  f"20 ms: {rapat.count(0)} whole of {len(rapat)}")
+            for s, c in zip(sisa, celah):
+                if s:
+                    print(f"    a run with {s} bytes left: first gap {c[0] * 1000:.1f} ms, longest {max(c) * 1000:.1f}")
 
 
 def main():

@@ -106,34 +106,50 @@ constexpr unsigned char utf8_akhir     = 0xf4;
 constexpr unsigned char utf8_tanda     = 0xc0; // what a continuation byte has of these
 constexpr unsigned char utf8_lanjutan  = 0x80;
 
-// An escape sequence (ESC [ up to its final byte, ESC O and one byte, ESC
-// and a key for Alt, the Linux console's ESC [ [ and a letter) is one key,
-// a UTF-8 character is one key, and any other byte is one alone. A byte
-// that cannot go on a sequence begins another key.
+// The length of the escape sequence `bita` begins with (ESC [ up to its
+// final byte, ESC O and one byte, ESC and a key for Alt, the Linux
+// console's ESC [ [ and a letter), or 0 while its end has not come.
+std::size_t panjang_urutan(std::span<const unsigned char> bita)
+{
+    if (bita.size() < 2) {
+        return 0;
+    }
+    if (bita[1] == 'O') {
+        return bita.size() > 2 ? 3 : 0;
+    }
+    if (bita[1] != '[') {
+        return 2;
+    }
+    std::size_t i = bita.size() > 2 && bita[2] == '[' ? 3 : 2;
+    while (i < bita.size() && bita[i] >= csi_tengah_min && bita[i] <= csi_tengah_max) {
+        ++i;
+    }
+    return i < bita.size() ? i + 1 : 0;
+}
+
+// The length of the UTF-8 character `bita` begins with, or 0 while its end
+// has not come. A byte that cannot go on it ends it there.
+std::size_t panjang_utf8(std::span<const unsigned char> bita)
+{
+    const std::size_t utf8 = bita[0] < utf8_tiga ? 2 : bita[0] < utf8_empat ? 3 : 4;
+    std::size_t panjang    = 1;
+    while (panjang < utf8 && panjang < bita.size() && (bita[panjang] & utf8_tanda) == utf8_lanjutan) {
+        ++panjang;
+    }
+    return panjang == utf8 || panjang < bita.size() ? panjang : 0;
+}
+
+// An escape sequence is one key, a UTF-8 character is one key, and any
+// other byte is one alone; what follows the first key is another.
 sejauh_tombol ukur_tombol(std::span<const unsigned char> bita)
 {
-    std::size_t panjang = 1; // of the first key, as far as it is known
-    bool tamat          = true;
-    if (bita[0] == esc && bita.size() == 1) {
-        tamat = false;
-    } else if (bita[0] == esc && bita[1] == '[') {
-        std::size_t i = bita.size() > 2 && bita[2] == '[' ? 3 : 2;
-        while (i < bita.size() && bita[i] >= csi_tengah_min && bita[i] <= csi_tengah_max) {
-            ++i;
-        }
-        tamat   = i < bita.size();
-        panjang = i + 1;
-    } else if (bita[0] == esc) {
-        tamat   = bita[1] != 'O' || bita.size() > 2;
-        panjang = bita[1] == 'O' ? 3 : 2;
+    std::size_t panjang = 1;
+    if (bita[0] == esc) {
+        panjang = panjang_urutan(bita);
     } else if (bita[0] >= utf8_dua && bita[0] <= utf8_akhir) {
-        const std::size_t utf8 = bita[0] < utf8_tiga ? 2 : bita[0] < utf8_empat ? 3 : 4;
-        while (panjang < utf8 && panjang < bita.size() && (bita[panjang] & utf8_tanda) == utf8_lanjutan) {
-            ++panjang;
-        }
-        tamat = panjang == utf8 || panjang < bita.size();
+        panjang = panjang_utf8(bita);
     }
-    if (!tamat) {
+    if (panjang == 0) {
         return sejauh_tombol::sebagian;
     }
     return bita.size() > panjang ? sejauh_tombol::lebih : sejauh_tombol::utuh;

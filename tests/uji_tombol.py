@@ -9,6 +9,9 @@ and a paste, is taken whole, and nothing of it is left for the shell.
   moment later are one key.
 - A paste of 4 KiB, in one go and in pieces, each sent while the program is
   held before its next wait for the rest.
+- A part of a key (a lone Esc, ESC [ without its end, a part of a UTF-8
+  character) waits a tenth of a second for its rest, as the time limit of
+  the wait that /proc shows.
 
 Timing, how soon a whole key ends the pause, is bench/tombol.py's.
 
@@ -16,6 +19,7 @@ Usage: uji_tombol.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
 names the library.
 """
 import os
+import time
 import unittest
 
 import terminal_semu
@@ -36,6 +40,32 @@ def tempelan(panjang):
     would run if the shell read it."""
     baris = "echo tertempel $((1+1))\tsisi é € ✓\r\x1b[A".encode()
     return (baris * (panjang // len(baris) + 1))[:panjang]
+
+
+def batas_tunggu(pid):
+    """The time limit, in milliseconds, of the wait on one descriptor that
+    `pid` is asleep in now, as its arguments in /proc show it (the
+    timespec read from its memory, of 64 bits or of a 32-bit program's
+    32), or None where it waits in no such call. The call is looked at
+    again after the read, so that a value is one the call still holds."""
+    def panggilan():
+        with open(f"/proc/{pid}/syscall", encoding="utf-8") as berkas:
+            return berkas.read().split()
+    try:
+        kata = panggilan()
+        if len(kata) < 5 or not kata[0].isdigit() or kata[2] != "0x1" or kata[3] == "0x0":
+            return None
+        with open(f"/proc/{pid}/mem", "rb") as ingatan:
+            ingatan.seek(int(kata[3], 16))
+            isi = ingatan.read(16)
+        if panggilan() != kata or len(isi) < 16:
+            return None
+    except (OSError, ValueError):
+        return None
+    detik, nano = int.from_bytes(isi[:8], "little", signed=True), int.from_bytes(isi[8:12], "little")
+    if not (0 <= detik < 1000 and nano < 10**9):
+        detik, nano = int.from_bytes(isi[:4], "little"), int.from_bytes(isi[4:8], "little")
+    return detik * 1000 + nano / 10**6
 
 
 class UjiTombol(unittest.TestCase):
@@ -105,6 +135,31 @@ class UjiTombol(unittest.TestCase):
                     while self.tunggu_ditahan(k, t):
                         k.lepas()
                     self.selesai_utuh(t, f"{tombol[:potong]!r}, then {tombol[potong:]!r}")
+
+    def test_sebagian_menunggu_sepersepuluh_detik(self):
+        # The wait for what may complete it is a tenth of a second, which
+        # the program's own call shows while it lasts. A machine too busy
+        # to look within that tenth tries again.
+        tabel = [b"\x1b", b"\x1b[", b"\x1b[1;", b"\x1bO", b"\x1b[[", "é".encode()[:1], "€".encode()[:1],
+                 "€".encode()[:2], "\U0001f600".encode()[:3]]
+        with open("/proc/self/syscall", encoding="utf-8") as sendiri:
+            if not sendiri.read().split()[0].isdigit():
+                self.skipTest("the kernel shows no call's arguments in /proc")
+        for tombol in tabel:
+            with self.subTest(tombol=tombol):
+                for _ in range(10):
+                    t = self.sampai_jeda()
+                    t.ketik(tombol)
+                    batas = None
+                    while batas is None and t.proses.poll() is None:
+                        batas = batas_tunggu(t.proses.pid)
+                        time.sleep(0.001)
+                    self.selesai_utuh(t, f"{tombol!r}")
+                    if batas is not None:
+                        break
+                else:
+                    self.fail(f"{tombol!r}: never seen waiting for the rest in 10 tries; screen: {t.layar!r}")
+                self.assertEqual(batas, 100, f"{tombol!r}: the wait for its rest, in ms")
 
     def test_tempelan_ditelan(self):
         # Pasted while the pause waits: 4 KiB in one go, then in pieces of
