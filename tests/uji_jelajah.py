@@ -106,6 +106,15 @@ def ctrl_z_kedua(hasil):
     return False
 
 
+def eio_di_depan(hasil):
+    """fg between a read of the key that failed from the background (EIO,
+    SIGTTIN held) and the look at the foreground that judges the failure:
+    in front by then, the program takes the failure for the terminal's end
+    and ends without a key (status 1 where its output is the terminal)."""
+    return any(k == "fg" and (p := panggilan_di(hasil, i)) and p[0] and p[1] and p[0][1] == "tcgetpgrp"
+               and p[1][1] == "read" and p[1][3] != 0 for i, k in hasil["diantar"])
+
+
 # Faults the explorer found in the program, handed over to be mended: the
 # orders that show them are told, not failed. Each is a shape of libc calls
 # and the faults it leads to; one that no order shows any more is told too,
@@ -117,6 +126,8 @@ DIKETAHUI = {
         dibaca_kembali, ("waits for a key in line mode", "the terminal ends", "the shell's own settings")),
     "a second Ctrl-Z after fg taken for an orphan's never stopped": (
         ctrl_z_kedua, ("the shell read", "the shell's own settings", "the terminal ends")),
+    "a read failed from the background taken for the end of the terminal after fg": (
+        eio_di_depan, ("status 1, not", "ended with status 0, and no key")),
 }
 
 
@@ -663,6 +674,11 @@ class Urutan:
                 break
             if self.berhenti_belum_dijawab:
                 self.jawab_berhenti()
+            elif time.monotonic() - sepi_sejak > SEPI and self.keadaan_program() == "T":
+                # Stopped, and its shell never told: under sh -c the job's
+                # sh runs on while the program stopped in the background.
+                self.berhenti_belum_dijawab = True
+                sepi_sejak = time.monotonic()
             elif self.tombol_diminta and self.job_di_depan() and self.induk is not None:
                 if self.ctrl_z_awal:
                     self.tombol_diminta = self.ctrl_z_awal = False
@@ -677,11 +693,6 @@ class Urutan:
             elif (time.monotonic() - sepi_sejak > 2 * SEPI and self.log and self.log[-1][1] == "ppoll"
                   and self.log[-1][3] == -1 and self.kanonik() and self.job_di_depan()):
                 self.garis_tanpa_tombol()
-                sepi_sejak = time.monotonic()
-            elif time.monotonic() - sepi_sejak > SEPI and self.keadaan_program() == "T":
-                # Stopped, and its shell never told: under sh -c the job's
-                # sh runs on while the program stopped in the background.
-                self.berhenti_belum_dijawab = True
                 sepi_sejak = time.monotonic()
         # The calls told before the end.
         self.baca_kait()
@@ -916,14 +927,36 @@ class UjiJelajah(unittest.TestCase):
                 h["salah"].append(f"held at {dipegang.get(urutan)}, where the plain run made {polos.get(urutan)}")
         self.laporkan("depth 1", hasil)
 
-    def test_kedalaman_dua(self):
+    def ruang_dua(self):
+        """Depth 2: after each order of depth 1, a second event at each
+        later call of that run's own pause."""
         ruang = []
         for h in self.kedalaman_satu():
             (i, k1), = h["tahanan"].items()
             jeda = {p[0] for p in self.urutan_jeda[h["skenario"]]}
-            # The second event at each later call of that run's own pause.
             for j in (p[0] for p in rentang_jeda(h["log"], min(jeda)) if p[0] > i):
                 ruang.extend((h["skenario"], {i: k1, j: k2}) for k2 in KEJADIAN)
+        return ruang
+
+    def test_ctrl_z_lalu_setiap_langkah(self):
+        # Of depth 2, every order in which a Ctrl-Z or bg comes while the
+        # pause waits for the key, and fg, SIGCONT, a second Ctrl-Z or bg
+        # at any later call: the stop and its way back, which the states
+        # table tells apart step by step. Among them, the window named: a
+        # fg between the look for a SIGCONT and the raise of SIGTSTP is
+        # lost, and only a second fg goes on.
+        ruang = self.ruang_dua()
+        tunggu = {(s, p[0]) for s in SKENARIO for p in self.urutan_jeda[s] if p[1] == "ppoll" and p[3] == -1}
+        henti = {"fg", "SIGCONT", "SIGTSTP", "bg"}
+        ruang = [(s, t) for s, t in ruang if (s, min(t)) in tunggu and t[min(t)] in ("SIGTSTP", "bg")
+                 and t[max(t)] in henti]
+        hasil = jalankan_semua(ruang, self.kolam)
+        self.laporkan("depth 2, a Ctrl-Z or bg at the wait, then each step back", hasil)
+        hilang = [h for h in hasil if any(j.startswith("fg at") for j in h["jendela"])]
+        self.assertTrue(hilang, "no order lost a fg: the window HACKING.md names has closed, say so there")
+
+    def test_kedalaman_dua(self):
+        ruang = self.ruang_dua()
         semua = len(ruang)
         if not PENUH:
             # The same orders each time, as far as the runs they come from
