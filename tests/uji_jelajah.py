@@ -557,6 +557,11 @@ class Urutan:
         """The shell takes the terminal back, with its own settings, and
         something is typed for it."""
         if self.induk is not None and not self.shell_punya:
+            # The job is the program alone: stopped, it has given the
+            # terminal back as it found it (but where the shell changed it).
+            if (self.skenario in ("shell", "sesudah berhenti") and self.keadaan_program() == "T"
+                    and not any(k == "stty" for _, k in self.diantar) and self.pengaturan() != self.semula):
+                self.salah.append(f"stopped with the terminal not as found: {self.pengaturan()}")
             self.suruh("ambil")
             self.suruh("sendiri")
             self.tulis(self.sendiri())
