@@ -469,6 +469,7 @@ class Urutan:
             self.ketik(bita)
             self.tombol_diketik += 1
         elif kejadian == "SIGTSTP":
+            self.ctrl_z_pada.append(urutan)
             self.suruh("kirim SIGTSTP")  # Ctrl-Z's, to the job
             self.henti_sejak_fg = True
             self.shell_cepat()
@@ -649,6 +650,7 @@ class Urutan:
         self.tombol_diketik = 0  # keys typed and not taken by another reader
         self.insiden = []  # what changes the settings expected at the end, in order
         self.ditahan_di = None
+        self.ctrl_z_pada = []  # where each Ctrl-Z came: before that call
         self.shell_punya = False  # the shell has taken the terminal since the last fg
         self.mode_shell = None  # its own settings then, which nobody else may change
         self.berhenti_belum_dijawab = False
@@ -688,6 +690,7 @@ class Urutan:
                 if self.ctrl_z_awal:
                     self.tombol_diminta = self.ctrl_z_awal = False
                     self.henti_sejak_fg = True
+                    self.ctrl_z_pada.append(self.log[-1][0] + 1)
                     self.suruh("kirim SIGTSTP")
                 elif self.antrean() != 0:
                     self.tombol_diminta = False  # a key is there already
@@ -769,10 +772,14 @@ class Urutan:
     def tinggal_berhenti(self):
         """Stopped again after fg, with no stop sent since: a fault, but in
         the window named, a SIGCONT between the look for it (sigpending)
-        and the raise of SIGTSTP, which discards it."""
-        sejak = [p for p in self.log if p[0] >= (self.fg_pada or 0)]
+        and the raise of SIGTSTP, which discards it: the Ctrl-Z came, the
+        program looked, then fg, then the raise."""
+        fg = self.fg_pada or 0
+        sejak = [p for p in self.log if p[0] >= fg]
         pertama = next((p for p in sejak if p[1] in ("sigpending", "raise")), None)
-        if pertama is not None and pertama[1] == "raise" and pertama[3] == signal.SIGTSTP:
+        ctrl_z = max((i for i in self.ctrl_z_pada if i < fg), default=None)
+        dilihat = ctrl_z is not None and any(p[1] == "sigpending" and ctrl_z < p[0] < fg for p in self.log)
+        if pertama is not None and pertama[1] == "raise" and pertama[3] == signal.SIGTSTP and dilihat:
             self.jendela.append(f"fg at #{self.fg_pada} lost, before {pertama[1]}:{pertama[2]}")
         else:
             self.salah.append(f"stopped again after the fg at #{self.fg_pada}; calls since: {sejak[:8]}")
