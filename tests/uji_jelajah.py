@@ -450,6 +450,27 @@ class Urutan:
         except OSError:
             return False
 
+    def ketik_diterima(self, bita):
+        """Types `bita` and waits until the terminal has taken them in (it
+        does so a moment after the write), so that whatever the program
+        does next finds them there: by the count of the input, or in line
+        mode by their echo."""
+        if self.induk is None:
+            return
+        sejak, sebelum = len(self.layar), self.antrean()
+        self.ketik(bita)
+        mode = self.pengaturan()
+        if mode is None:
+            return
+        akhir = time.monotonic() + 5
+        if mode[3] & termios.ICANON == 0:
+            while self.antrean() < sebelum + len(bita) and time.monotonic() < akhir:
+                time.sleep(0.0005)
+        elif mode[3] & termios.ECHO:
+            while bita not in self.layar[sejak:] and time.monotonic() < akhir:
+                if select.select([self.induk], [], [], 0.01)[0]:
+                    self.baca_layar()
+
     def tunggu_antrean(self, jumlah):
         """Until the line discipline has taken what was typed (it does so a
         moment after the write); not counted in line mode."""
@@ -466,7 +487,7 @@ class Urutan:
             bita = KUNCI if kejadian == "tombol" else SISA
             if self.induk is not None and not self.job_di_depan():
                 self.untuk_shell += bita  # the shell's, which has the terminal
-            self.ketik(bita)
+            self.ketik_diterima(bita)
             self.tombol_diketik += 1
         elif kejadian == "SIGTSTP":
             self.ctrl_z_pada.append(urutan)
@@ -712,8 +733,8 @@ class Urutan:
         """The job stopped: the shell takes the terminal back with its own
         settings, something is typed for it, and once the program itself
         has stopped, fg."""
-        if self.sudah_fg and not self.henti_sejak_fg:
-            self.tinggal_berhenti()
+        if self.sudah_fg and not self.henti_sejak_fg and self.keadaan_program() == "T":
+            self.tinggal_berhenti()  # (a pipe's cat may be told stopped late, the program ended)
         self.shell_ambil()
         akhir = time.monotonic() + 5
         while self.keadaan_program() not in ("T", "Z", None) and time.monotonic() < akhir:
@@ -793,7 +814,10 @@ class Urutan:
 
     def nilai(self):
         """The invariants, and the end state."""
-        boleh = self.boleh or {0}
+        boleh = set(self.boleh) or {0}
+        akhir_jeda = max((p[0] for p in self.log if p[1] in SINYAL_DAN_TERMINAL), default=0)
+        if any(k == "tutup" and i > akhir_jeda for i, k in self.diantar):
+            boleh.add(0)  # closed after the pause and its line end
         if self.status not in boleh:
             self.salah.append(f"status {self.status}, not {sorted(boleh)}")
         if self.status == 0 and not self.boleh and self.tombol_diketik <= 0:
