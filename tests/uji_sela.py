@@ -1,13 +1,15 @@
 """Orders of events in the pause that timing alone cannot make certain: the
 program is held at a chosen call (kait.cpp) while a signal, a key or a
-shell acts, then let go.
+shell acts, then let go. Each order here is one the explorer
+(uji_jelajah.py), which holds the program at every call for every event,
+cannot reach; each says why. It covers the rest: a fg before and after
+the look for it, a Ctrl-Z at the last give-back, a key another reader
+took, the terminal closed as it switches and during a key's rest.
 
-- A fg typed while Ctrl-Z is being handled, before the look for it, and
-  after it: the one window left open, which needs a second fg. In the
-  background, fg between the look and the stop, and a SIGCONT before the
-  terminal: neither needs a second fg.
-- A SIGCONT the parent ignores; a Ctrl-Z at the last give-back; a key
-  another reader took.
+- In the background, fg between the look and the stop, and a SIGCONT
+  before the terminal: neither needs a second fg.
+- A Ctrl-Z as the pause begins, with the shell still letting it have the
+  terminal; a SIGCONT the parent ignores.
 - A Ctrl-Z, a stop and the end of the terminal during the rest of a key,
   and Ctrl-C, which waits for no rest without a key; signals after the
   pause.
@@ -55,23 +57,10 @@ class UjiSelaShellKecil(ShellKecil):
         self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
         return shell
 
-    def test_fg_sebelum_lihat(self):
-        # fg, with the shell's own settings, while the program is about to
-        # look for it: no stop, and the pause shows again in one-key mode.
-        self.mulai("sigpending:1")
-        self.t.ketik(b"\x1a")
-        self.k.tunggu("sigpending:1", self.t.layar)
-        self.suruh("ambil", "sendiri", "fg", "gema sudah", jawaban=b"sudah\r\n")
-        sejak = len(self.t.layar)
-        self.k.lepas()
-        self.t.tunggu(b"\r\n" + JEDA, sejak)
-        self.t.tunggu_mode()
-        self.t.tunggu_menanti()
-        self.t.ketik(b"x")
-        self.suruh("tunggu", jawaban=b"status 0\r\n")
-        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
-
     def test_ctrl_z_bersama_jawaban(self):
+        # Kept: the explorer's shell takes the terminal when it sets its
+        # own settings; here one sets them and leaves the program in front,
+        # and what is counted is the text.
         # Ctrl-Z as the pause begins, held until it has taken over, and the
         # shell quick to set its own settings (and, for bash, to take the
         # terminal): the pause stops on that Ctrl-Z, and touches no terminal
@@ -86,35 +75,10 @@ class UjiSelaShellKecil(ShellKecil):
                 self.fg_lalu_tombol()
                 self.doCleanups()
 
-    def test_pembaca_lain_mengambil_tombol(self):
-        # Another reader takes the key between the program's look and its
-        # read: the read finds nothing, which is no key, and does not wait
-        # for the next key: the pause waits again (ppoll 5), and a Ctrl-Z
-        # still stops it at once.
-        self.mulai("ppoll:3", "ppoll:5")
-        self.t.ketik(b"x")
-        self.k.tunggu("ppoll:3", self.t.layar)
-        self.assertEqual(os.read(self.t.anak, 10), b"x")
-        self.k.lepas()
-        self.k.tunggu("ppoll:5", self.t.layar)
-        self.k.lepas()
-        self.t.ketik(b"\x1a")
-        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
-        self.fg_lalu_tombol()
-
-    def test_fg_sesudah_lihat(self):
-        # The window left open: fg between the look and the stop is lost, the
-        # program stops with the terminal given back, and a second fg goes on.
-        self.mulai("raise:1")
-        self.t.ketik(b"\x1a")
-        self.k.tunggu("raise:1", self.t.layar)
-        self.suruh("fg", "gema sudah", jawaban=b"sudah\r\n")
-        self.k.lepas()
-        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
-        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
-        self.fg_lalu_tombol()
-
     def test_fg_di_latar_belakang_tanpa_fg_kedua(self):
+        # Kept: the explorer's shell takes the terminal only with bg or at
+        # a stop, and its fg always gives the terminal before the SIGCONT;
+        # here it takes it alone, and the SIGCONT comes first.
         # In the background, a key read in vain, then the stop on SIGTTIN
         # about to come: fg between the look for a SIGCONT and the stop
         # (the terminal is the program's by then), or a SIGCONT before the
@@ -160,6 +124,7 @@ class UjiSelaShellKecil(ShellKecil):
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
 
     def test_sigcont_diabaikan_induk(self):
+        # Kept: the explorer runs with the signals as a terminal gives them.
         # The parent ignores SIGCONT; a Ctrl-Z comes with a key, and a
         # SIGCONT (fg) before the program has acted on it: the stop is
         # cancelled, as when nothing ignores SIGCONT, and the key ends the
@@ -175,27 +140,9 @@ class UjiSelaShellKecil(ShellKecil):
         self.suruh("tunggu", jawaban=b"status 0\r\n")
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal afterwards")
 
-    def test_ctrl_z_saat_terminal_dikembalikan(self):
-        # After a stop and fg, a Ctrl-Z as the pause gives the terminal back
-        # at its end: it waits until the terminal is as it was, then stops
-        # the program.
-        self.mulai("tcsetattr:4")
-        self.t.ketik(b"\x1a")
-        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
-        sejak = len(self.t.layar)
-        self.suruh("fg")
-        self.t.tunggu(b"\r\n" + JEDA, sejak)
-        self.t.tunggu_mode()
-        self.t.ketik(b"x")
-        self.k.tunggu("tcsetattr:4", self.t.layar)
-        self.t.ketik(b"\x1a")
-        self.t.tunggu_tertunda(signal.SIGTSTP)
-        self.k.lepas()
-        self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
-        self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
-        self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
-
     def test_ctrl_z_mengakhiri_tombol(self):
+        # Kept: the explorer counts a byte as the shell's once the shell has
+        # the terminal; these come right behind the Ctrl-Z, before that.
         # A Ctrl-Z in the rest of the key's press ends it: what is typed
         # after it, within that tenth of a second, is the shell's.
         self.mulai("ppoll:4")
@@ -211,6 +158,7 @@ class UjiSelaShellKecil(ShellKecil):
         self.suruh("fg", "tunggu", jawaban=b"status 0\r\n")
 
     def test_berhenti_di_tengah_tombol(self):
+        # Kept: SIGSTOP is none of the explorer's events.
         # Stopped and continued between an arrow's Esc and the rest of it:
         # the rest is still the same key, and nothing is left for the shell.
         self.mulai("ppoll:4", "ppoll:5")
@@ -230,17 +178,17 @@ class UjiSelaShellKecil(ShellKecil):
         # A Ctrl-Z during the key, and the shell takes the terminal back
         # before the program could give it back: from the background the
         # program gives back only settings nobody has changed since. A
-        # shell that set its own (bash) keeps them; one that did not (dash)
-        # gets the terminal as it was.
-        for nama, perintah in (("the shell's own settings", ["ambil", "sendiri"]), ("none", ["ambil"])):
-            with self.subTest(nama):
-                self.mulai("ppoll:4")
-                self.t.ketik(b"x")
-                shell = self.ctrl_z_selagi_ditahan("ppoll:4", perintah)
-                self.assertEqual(self.t.pengaturan(), shell if "sendiri" in perintah else self.semula)
-                self.doCleanups()
+        # shell that did not set its own (dash) gets the terminal as it was.
+        # Kept for dash: the explorer's shell is bash's kind, which sets its
+        # own (under sh -c it pins that those stay).
+        self.mulai("ppoll:4")
+        self.t.ketik(b"x")
+        self.ctrl_z_selagi_ditahan("ppoll:4", ["ambil"])
+        self.assertEqual(self.t.pengaturan(), self.semula)
 
     def test_sinyal_sesudah_jeda(self):
+        # Kept: the explorer's events come while the program runs, never
+        # while it is stopped, and its terminal has no tostop.
         # The pause over, then stopped by the Ctrl-Z that came during the
         # key: what comes next has the signals' own actions. SIGTERM ends the
         # program without touching the terminal; continued in the background
@@ -265,6 +213,9 @@ class UjiSelaShellKecil(ShellKecil):
 
 class UjiSelaTerminal(unittest.TestCase):
     def test_sinyal_saat_terminal_berganti(self):
+        # Kept: on a terminal of its own, no shell's job, and what is
+        # counted is the text and its line ends, which the explorer does
+        # not judge.
         # A signal while the terminal switches to one-key mode or back: the
         # pause shows once, with its line ends whole, and the terminal ends
         # as it was found.
@@ -298,23 +249,9 @@ class UjiSelaTerminal(unittest.TestCase):
                 self.assertTrue(t.layar.endswith(b"= 25\r\n\r\n" + JEDA + (b"\r\n" if status == 0 else b"")),
                                 t.layar)
 
-
-    def test_terminal_ditutup_saat_berganti(self):
-        # The window closed as the pause switches to one-key mode, its
-        # hang-up ignored: the pause ends, and so does the program.
-        k = Kait("tcsetattr:1")
-        self.addCleanup(k.tutup)
-        t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds, abaikan=(signal.SIGHUP,))
-        self.addCleanup(t.tutup)
-        t.tunggu(PROMPT)
-        t.ketik(b"5\r")
-        k.tunggu("tcsetattr:1", t.layar)
-        t.putus()
-        k.lepas()
-        self.assertEqual(t.proses.wait(timeout=30), 1)
-
-
     def test_ctrl_c_tanpa_sisa_tombol(self):
+        # Kept: the explorer judges how a run ends, not the calls on its
+        # way (here: no wait for a key's rest).
         # Ctrl-C while the pause waits for the key: the program ends at
         # once, without waiting for the rest of a key that never came.
         k = Kait("ppoll:2", "ppoll:4")
@@ -333,26 +270,9 @@ class UjiSelaTerminal(unittest.TestCase):
         self.assertEqual(status, -signal.SIGINT)
         self.assertEqual(t.pengaturan(), semula)
 
-    def test_terminal_ditutup_saat_sisa_tombol(self):
-        # The window closed while the rest of a key is awaited, its hang-up
-        # ignored: the end of the terminal ends the key, and the program.
-        k = Kait("ppoll:4")
-        self.addCleanup(k.tutup)
-        t = Terminal(env=dict(os.environ, **k.env), pass_fds=k.pass_fds, abaikan=(signal.SIGHUP,))
-        self.addCleanup(t.tutup)
-        t.jawab_sampai_jeda()
-        t.ketik(b"x")
-        k.tunggu("ppoll:4", t.layar)
-        t.putus()
-        k.lepas()
-        try:
-            status = t.proses.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            cpu, tidur = terminal_semu.detak(t.proses.pid)
-            self.fail(f"still running after the terminal closed: {cpu} CPU ticks, {tidur} sleeps")
-        self.assertEqual(status, 1)
-
     def test_terminal_ditutup_masih_tertulis(self):
+        # Kept: the explorer closes the terminal for real; the moment when
+        # its end shows and writes still go through takes kait.cpp's 'h'.
         # The window closes: the kernel shows the terminal's end a moment
         # before it hangs the terminal up, and a write in between still
         # succeeds, into a buffer nobody reads. Told the end while writes
@@ -376,6 +296,8 @@ class UjiSelaTerminal(unittest.TestCase):
 
 class UjiSelaShell(Shell):
     def test_ctrl_z_tepat_sesudah_tombol_di_bawah_sh(self):
+        # Kept: the real bash with readline, which the explorer's shell in
+        # miniature stands for.
         # sh -c persegi in bash, a key, and Ctrl-Z while the rest of the key
         # is awaited: sh stops first, and bash takes the terminal back and
         # sets its own settings while the program still has it. They stay.
