@@ -199,8 +199,11 @@ class UjiKendaliPekerjaan(Shell):
         di_bawah_sh = "sh -c " + shlex.quote(f"{program}; echo persegi=$?")
         # After bg the program leaves the terminal and the screen to the
         # shell, also where it could change them unstopped, and stops again.
-        # The echoed line holds "`expr 1 + 1`", only the shell's answer "lagi 2".
-        bg = [(b"bg\r", PS1), (b'echo "lagi `expr 1 + 1`"\r', b"lagi 2\r\n")]
+        # The echoed line holds "`expr 1 + 1`", only the shell's answer "lagi
+        # 2". bg is awaited by the job it names: busybox, when the job stops
+        # again while it begins to edit the next line, may show no prompt
+        # until a key (seen with the program under ASan, on a busy machine).
+        bg = [(b"bg\r", b"[1]"), (b'echo "lagi `expr 1 + 1`"\r', b"lagi 2\r\n")]
         # The shell, the command, what is typed and awaited between the stop
         # and fg, what shows after the key, whether the program is stopped
         # again before fg, and what fg is typed with. A parent that ignores
