@@ -869,7 +869,14 @@ def rentang_jeda(log, sejak=0):
     terminal or the signals at or after `sejak` to the last one. Learnt
     from the calls alone, not from their counts. (The line end after it is
     written inside stdio, where nothing holds it.)"""
-    jeda = [i for i, p in enumerate(log) if p[0] >= sejak and p[1] in SINYAL_DAN_TERMINAL]
+    # The side's read looks at the terminal's mode too: the pause begins
+    # after the results' last write before the signals are taken over.
+    awal = 0
+    alih = [i for i, p in enumerate(log) if p[0] >= sejak and p[1] in ("sigprocmask", "pthread_sigmask")]
+    if alih:
+        tulis = [i for i, p in enumerate(log[:alih[0]]) if p[0] >= sejak and p[1] == "fflush"]
+        awal = tulis[-1] + 1 if tulis else 0
+    jeda = [i for i, p in enumerate(log) if i >= awal and p[0] >= sejak and p[1] in SINYAL_DAN_TERMINAL]
     return log[jeda[0]:jeda[-1] + 1] if jeda else []
 
 
