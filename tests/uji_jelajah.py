@@ -115,6 +115,20 @@ def eio_di_depan(hasil):
                and p[1][1] == "read" and p[1][3] != 0 for i, k in hasil["diantar"])
 
 
+def henti_sebelum_ambil_alih(hasil):
+    """A Ctrl-Z after the pause has noted the settings and before it takes
+    the signals over: it stops at SIGTSTP's own action, and what the shell
+    gives it at fg (its stty meanwhile) is not what it gives back at the
+    end, but the settings noted before the stop."""
+    mulai = [p[0] for p in hasil["log"] if p[1] in SINYAL_DAN_TERMINAL]
+    for i, k in hasil["diantar"]:
+        sebelum = [p for p in hasil["log"] if mulai and mulai[0] <= p[0] < i]
+        if k == "SIGTSTP" and any(p[1] == "tcgetattr" for p in sebelum) and not any(
+                p[1] in ("sigprocmask", "pthread_sigmask") for p in sebelum):
+            return any(k2 == "stty" for _, k2 in hasil["diantar"])
+    return False
+
+
 # Faults the explorer found in the program, handed over to be mended: the
 # orders that show them are told, not failed. Each is a shape of libc calls
 # and the faults it leads to; one that no order shows any more is told too,
@@ -128,6 +142,8 @@ DIKETAHUI = {
         ctrl_z_kedua, ("the shell read", "the shell's own settings", "the terminal ends")),
     "a read failed from the background taken for the end of the terminal after fg": (
         eio_di_depan, ("status 1, not", "ended with status 0, and no key")),
+    "a Ctrl-Z between the settings noted and the signals taken over": (
+        henti_sebelum_ambil_alih, ("the terminal ends",)),
 }
 
 
