@@ -12,25 +12,30 @@ for a wait. Depth 2 holds it again at a later call of that run's own
 sequence for a second event. After each order:
 
 - the terminal's settings are as found, or as the shell gave them at a fg
-  after a stop;
+  after a stop, or wrote after the program's last change;
 - the status is the key's 0, the ending signal's, or 1 for a terminal
-  closed (a pipe's reader may be gone then too: SIGPIPE);
+  closed during the pause (a pipe's reader may be gone then too: SIGPIPE);
 - it ended by a key only where one was typed; it never took a byte typed
-  for the shell; it never spun (CPU ticks against its life); no fg left it
-  stopped, but in the window HACKING.md names (a SIGCONT between the look
-  for it and the raise of SIGTSTP).
+  for the shell nor changed the shell's own settings while the shell had
+  the terminal; stopped as a shell's job of its own, it had given the
+  terminal back as found; it never spun (CPU time against its life); no
+  fg left it stopped, but in the window HACKING.md names (a SIGCONT
+  between the look for it and the raise of SIGTSTP).
 
-The normal suite runs depth 1 whole and a fixed-seed sample of depth 2;
-PERSEGI_JELAJAH=penuh runs the whole of depth 2 instead.
+The normal suite runs depth 1 whole, every order of depth 2 that begins
+with a Ctrl-Z or bg at the wait for the key and steps back, and a sample
+of the rest of depth 2 chosen by a seeded hash; PERSEGI_JELAJAH=penuh runs
+the whole of depth 2 instead of the sample. Faults of the program not yet
+mended stand in DIKETAHUI: the orders they explain are told, not failed.
 
 Usage: uji_jelajah.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
 names the library.
 """
 import collections
 import fcntl
+import hashlib
 import multiprocessing
 import os
-import hashlib
 import select
 import shlex
 import shutil
@@ -60,8 +65,9 @@ SEPI = 0.15  # seconds without a word from the program before /proc is looked at
 SKENARIO = ("shell", "sh -c", "pipa", "sesudah berhenti")
 KEJADIAN = ("tombol", "sisa", "SIGTSTP", "SIGCONT", "fg", "bg", "SIGTERM", "SIGHUP", "tutup", "pembaca lain",
             "stty")
-# The calls of the pause (kait.cpp holds every one of these; fflush is
-# standard output's write).
+# The calls on the terminal and the signals, whose first and last bound the
+# pause in a run's calls (kait.cpp holds these, and read, write and fflush,
+# standard output's write, too).
 SINYAL_DAN_TERMINAL = {"tcgetattr", "tcsetattr", "tcgetpgrp", "sigprocmask", "pthread_sigmask", "sigpending",
                        "sigtimedwait", "ppoll", "raise", "kill"}
 
