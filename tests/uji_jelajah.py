@@ -12,25 +12,30 @@ for a wait. Depth 2 holds it again at a later call of that run's own
 sequence for a second event. After each order:
 
 - the terminal's settings are as found, or as the shell gave them at a fg
-  after a stop;
+  after a stop, or wrote after the program's last change;
 - the status is the key's 0, the ending signal's, or 1 for a terminal
-  closed (a pipe's reader may be gone then too: SIGPIPE);
+  closed during the pause (a pipe's reader may be gone then too: SIGPIPE);
 - it ended by a key only where one was typed; it never took a byte typed
-  for the shell; it never spun (CPU ticks against its life); no fg left it
-  stopped, but in the window HACKING.md names (a SIGCONT between the look
-  for it and the raise of SIGTSTP).
+  for the shell nor changed the shell's own settings while the shell had
+  the terminal; stopped as a shell's job of its own, it had given the
+  terminal back as found; it never spun (CPU time against its life); no
+  fg left it stopped, but in the window HACKING.md names (a SIGCONT
+  between the look for it and the raise of SIGTSTP).
 
-The normal suite runs depth 1 whole and a fixed-seed sample of depth 2;
-PERSEGI_JELAJAH=penuh runs the whole of depth 2 instead.
+The normal suite runs depth 1 whole, every order of depth 2 that begins
+with a Ctrl-Z or bg at the wait for the key and steps back, and a sample
+of the rest of depth 2 chosen by a seeded hash; PERSEGI_JELAJAH=penuh runs
+the whole of depth 2 instead of the sample. Faults of the program not yet
+mended stand in DIKETAHUI: the orders they explain are told, not failed.
 
 Usage: uji_jelajah.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
 names the library.
 """
 import collections
 import fcntl
+import hashlib
 import multiprocessing
 import os
-import hashlib
 import select
 import shlex
 import shutil
@@ -60,8 +65,9 @@ SEPI = 0.15  # seconds without a word from the program before /proc is looked at
 SKENARIO = ("shell", "sh -c", "pipa", "sesudah berhenti")
 KEJADIAN = ("tombol", "sisa", "SIGTSTP", "SIGCONT", "fg", "bg", "SIGTERM", "SIGHUP", "tutup", "pembaca lain",
             "stty")
-# The calls of the pause (kait.cpp holds every one of these; fflush is
-# standard output's write).
+# The calls on the terminal and the signals, whose first and last bound the
+# pause in a run's calls (kait.cpp holds these, and read, write and fflush,
+# standard output's write, too).
 SINYAL_DAN_TERMINAL = {"tcgetattr", "tcsetattr", "tcgetpgrp", "sigprocmask", "pthread_sigmask", "sigpending",
                        "sigtimedwait", "ppoll", "raise", "kill"}
 
@@ -115,6 +121,31 @@ def eio_di_depan(hasil):
                and p[1][1] == "read" and p[1][3] != 0 for i, k in hasil["diantar"])
 
 
+def henti_sebelum_ambil_alih(hasil):
+    """A Ctrl-Z after the pause has noted the settings and before it takes
+    the signals over: it stops at SIGTSTP's own action, and what the shell
+    gives it at fg (its stty meanwhile) is not what it gives back at the
+    end, but the settings noted before the stop."""
+    mulai = [p[0] for p in hasil["log"] if p[1] in SINYAL_DAN_TERMINAL]
+    for i, k in hasil["diantar"]:
+        sebelum = [p for p in hasil["log"] if mulai and mulai[0] <= p[0] < i]
+        if k == "SIGTSTP" and any(p[1] == "tcgetattr" for p in sebelum) and not any(
+                p[1] in ("sigprocmask", "pthread_sigmask") for p in sebelum):
+            return any(k2 == "stty" for _, k2 in hasil["diantar"])
+    return False
+
+
+def fg_hilang_sesudah_tombol(hasil):
+    """A Ctrl-Z during the key (its read, its rest), then fg before the
+    stop: the pause ends, gives the terminal back and raises the Ctrl-Z it
+    noted without looking for a SIGCONT first, as the stop in the loop
+    does; the raise discards the fg, and only a second fg goes on."""
+    ctrl_z = [i for i, k in hasil["diantar"] if k == "SIGTSTP"]
+    fg = [i for i, k in hasil["diantar"] if k == "fg"]
+    return any(any(p[1] == "read" and p[3] != 0 and p[0] <= z for p in hasil["log"]) and any(f > z for f in fg)
+               for z in ctrl_z)
+
+
 # Faults the explorer found in the program, handed over to be mended: the
 # orders that show them are told, not failed. Each is a shape of libc calls
 # and the faults it leads to; one that no order shows any more is told too,
@@ -128,6 +159,10 @@ DIKETAHUI = {
         ctrl_z_kedua, ("the shell read", "the shell's own settings", "the terminal ends")),
     "a read failed from the background taken for the end of the terminal after fg": (
         eio_di_depan, ("status 1, not", "ended with status 0, and no key")),
+    "a Ctrl-Z between the settings noted and the signals taken over": (
+        henti_sebelum_ambil_alih, ("the terminal ends",)),
+    "the Ctrl-Z of a key raised at the pause's end with no look for fg": (
+        fg_hilang_sesudah_tombol, ("stopped again after the fg",)),
 }
 
 
