@@ -8,7 +8,8 @@
 # the packages the chroot had, at their versions, CMake's cache must name
 # no file outside them (tools/buildinfo_cocok.py), and the suite, where it
 # ran, must have skipped nothing but the pause without /proc, which needs
-# a mount namespace that a chroot refuses (tools/dilewati.py). The chroot is gone
+# a mount namespace that a chroot refuses, and yash, which Debian 13 lacks
+# and the Build-Depends leave out (tools/dilewati.py). The chroot is gone
 # afterwards; the files dpkg-buildpackage leaves beside the tree are
 # copied to OUT.
 #
@@ -92,7 +93,7 @@ mmdebstrap --quiet --mode=unshare --variant=buildd --architectures="$arsitektur_
         sh -c "cd /build/$PERSEGI_NAMA && exec dpkg-buildpackage --no-sign $PERSEGI_OPSI"' \
     --customize-hook='python3 "$PERSEGI_PERIKSA" "$1" /build "$1"/build/*.buildinfo "$1/build/$PERSEGI_NAMA"/obj-*/CMakeCache.txt' \
     --customize-hook='for log in "$1/build/$PERSEGI_NAMA"/obj-*/Testing/Temporary/LastTest.log; do
-        if [ -e "$log" ]; then python3 "$PERSEGI_DILEWATI" "$log" "unshare -m is not allowed here.*"; fi; done' \
+        if [ -e "$log" ]; then python3 "$PERSEGI_DILEWATI" "$log" "unshare -m is not allowed here.*|no yash on PATH"; fi; done' \
     --customize-hook='cd "$1/build" && mkdir hasil && mv *.deb *.buildinfo *.changes hasil/ &&
         for f in *.dsc *.debian.tar.*; do if [ -e "$f" ]; then mv "$f" hasil/; fi; done' \
     --customize-hook="sync-out /build/hasil $keluar"
