@@ -126,8 +126,6 @@ DIKETAHUI = {
         dibaca_kembali, ("waits for a key in line mode", "the terminal ends", "the shell's own settings")),
     "a second Ctrl-Z after fg taken for an orphan's never stopped": (
         ctrl_z_kedua, ("the shell read", "the shell's own settings", "the terminal ends")),
-    "a read failed from the background taken for the end of the terminal after fg": (
-        eio_di_depan, ("status 1, not", "ended with status 0, and no key")),
 }
 
 
