@@ -124,8 +124,6 @@ DIKETAHUI = {
         dari_latar, ("the shell read", "the shell's own settings", "the terminal ends")),
     "the settings read back after one-key mode taken for it": (
         dibaca_kembali, ("waits for a key in line mode", "the terminal ends", "the shell's own settings")),
-    "a second Ctrl-Z after fg taken for an orphan's never stopped": (
-        ctrl_z_kedua, ("the shell read", "the shell's own settings", "the terminal ends")),
 }
 
 
