@@ -122,8 +122,6 @@ def eio_di_depan(hasil):
 DIKETAHUI = {
     "one-key mode set or given back from the background": (
         dari_latar, ("the shell read", "the shell's own settings", "the terminal ends")),
-    "the settings read back after one-key mode taken for it": (
-        dibaca_kembali, ("waits for a key in line mode", "the terminal ends", "the shell's own settings")),
 }
 
 
