@@ -59,7 +59,11 @@ void terminal_satu_tombol(bool buang)
     // where a signal reaches it.
     satu_tombol.c_cc[VMIN]  = minimum;
     satu_tombol.c_cc[VTIME] = 0;
-    // Ours already, for a fault's handler that comes in the middle.
+    // Ours already, for a fault's handler that comes in the middle. Left
+    // open: a bg (or a Ctrl-Z whose shell takes the terminal at once)
+    // after the caller's look at the foreground, before this change. With
+    // SIGTTOU held it goes through from the background, as does the one
+    // in terminal_kembalikan; let in, it would stop the whole job.
     terpasang = satu_tombol;
     milik     = 1;
     static_cast<void>(tcsetattr(STDIN_FILENO, buang ? TCSAFLUSH : TCSANOW, &satu_tombol));
