@@ -195,5 +195,11 @@ bool sinyal_berhenti(int sinyal, bool (*batal)())
     if (tstp) {
         sigaction(sinyal, &penangan, nullptr);
     }
-    return dibatalkan || sinyal_tertunda(SIGCONT);
+    // A SIGCONT held means continued. A Ctrl-Z come since discards that
+    // SIGCONT, so one held instead means continued too: an orphan's is
+    // never stopped by it either, and its turn comes next round. One look
+    // at both, as the kernel keeps only the newer.
+    sigset_t tertunda{};
+    const bool dilihat = sigpending(&tertunda) == 0;
+    return dibatalkan || (dilihat && (sigismember(&tertunda, SIGCONT) == 1 || sigismember(&tertunda, SIGTSTP) == 1));
 }

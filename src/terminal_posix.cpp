@@ -16,10 +16,17 @@ cc_t minimum = 0;    // VMIN in one-key mode
 // Whether the terminal holds our one-key mode; a handler reads it.
 volatile std::sig_atomic_t milik = 0;
 
+// All but what a driver may change of what it is given: the line's own
+// (c_cflag) and the speeds.
+bool sama_selain_saluran(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
 bool sama(const termios& a, const termios& b)
 {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-           std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc) && cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+    return sama_selain_saluran(a, b) && a.c_cflag == b.c_cflag && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
 }
 
 } // namespace
@@ -52,11 +59,23 @@ void terminal_satu_tombol(bool buang)
     // where a signal reaches it.
     satu_tombol.c_cc[VMIN]  = minimum;
     satu_tombol.c_cc[VTIME] = 0;
-    // Ours already, for a fault's handler that comes in the middle.
+    // Ours already, for a fault's handler that comes in the middle. Left
+    // open: a bg (or a Ctrl-Z whose shell takes the terminal at once)
+    // after the caller's look at the foreground, before this change. With
+    // SIGTTOU held it goes through from the background, as does the one
+    // in terminal_kembalikan; let in, it would stop the whole job.
     terpasang = satu_tombol;
     milik     = 1;
     static_cast<void>(tcsetattr(STDIN_FILENO, buang ? TCSAFLUSH : TCSANOW, &satu_tombol));
-    milik = tcgetattr(STDIN_FILENO, &terpasang) == 0 ? 1 : 0;
+    // Read back for what the driver made of the line's own; but where the
+    // rest is not ours, a shell set its own in between (fg, stty): what we
+    // asked for stays ours, and the next look sets it again.
+    termios kini{};
+    if (tcgetattr(STDIN_FILENO, &kini) != 0) {
+        milik = 0;
+    } else if (sama_selain_saluran(kini, satu_tombol)) {
+        terpasang = kini;
+    }
 }
 
 bool terminal_satu_tombol_lagi()

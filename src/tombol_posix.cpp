@@ -62,6 +62,7 @@ void coba_berhenti_di_belakang()
 akhir_tunggu tunggu_tombol(std::string_view teks, char& bita)
 {
     pollfd masukan{pembaca(), POLLIN, 0};
+    bool gagal = false; // the last round's read failed
     for (;;) {
         // What came while held (a Ctrl-Z as the text was written), so that
         // each step below knows it.
@@ -70,8 +71,10 @@ akhir_tunggu tunggu_tombol(std::string_view teks, char& bita)
             return akhir_tunggu::sinyal;
         }
         if (sinyal_ambil_berhenti()) {
+            gagal = false;
             berhenti();
         } else if (terminal_di_latar_belakang()) {
+            gagal = false;
             coba_berhenti_di_belakang();
         } else if (terminal_satu_tombol_lagi()) {
             std::cout << '\n' << teks << std::flush; // again, on a line of its own
@@ -79,15 +82,20 @@ akhir_tunggu tunggu_tombol(std::string_view teks, char& bita)
             if ((masukan.revents & POLLHUP) != 0) {
                 return akhir_tunggu::putus;
             }
-            // Nothing (another reader took it), or the background's EIO:
-            // look again. Any other failure: the terminal is gone.
+            // Nothing (another reader took it): look again. A failure may
+            // be the background's EIO (a bg just before the read), and a
+            // look at the foreground after it cannot tell, as a fg may
+            // have come since: look again too. Two in a row with no stop
+            // or background between: the terminal is gone.
             const ssize_t dibaca = read(pembaca(), &bita, 1);
             if (dibaca == 1) {
                 return akhir_tunggu::tombol;
             }
-            if (dibaca < 0 && errno != EINTR && errno != EAGAIN && !terminal_di_latar_belakang()) {
+            const bool gagal_kini = dibaca < 0 && errno != EINTR && errno != EAGAIN;
+            if (gagal_kini && gagal) {
                 return akhir_tunggu::putus;
             }
+            gagal = gagal_kini;
         }
     }
 }

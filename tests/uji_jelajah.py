@@ -89,38 +89,6 @@ def dari_latar(hasil):
                for i, k in hasil["diantar"])
 
 
-def dibaca_kembali(hasil):
-    """fg or the shell's stty between the change into one-key mode and the
-    read of the settings that follows it: the program takes what it reads
-    for its own one-key mode, and waits in line mode (until Enter), or gives
-    those back over the shell's own."""
-    return any(k in ("fg", "stty", "SIGTSTP") and (p := panggilan_di(hasil, i)) and p[0] and p[1]
-               and p[0][1] == "tcgetattr" and p[1][1] == "tcsetattr" for i, k in hasil["diantar"])
-
-
-def ctrl_z_kedua(hasil):
-    """A second Ctrl-Z as the program goes on after fg, before it looks
-    for the SIGCONT: the stop discards that SIGCONT, and the program takes
-    itself for never stopped (an orphan's), setting one-key mode again
-    from the background over the shell's own settings."""
-    for i, k in hasil["diantar"]:
-        sebelum = [p for p in hasil["log"] if p[0] < i]
-        henti = max((p[0] for p in sebelum if p[1] == "raise" and p[3] == signal.SIGTSTP), default=None)
-        if k == "SIGTSTP" and henti is not None and (p := panggilan_di(hasil, i)[0]) and p[1] in (
-                "sigprocmask", "sigpending") and all(q[1] == "sigprocmask" for q in sebelum if q[0] > henti):
-            return True
-    return False
-
-
-def eio_di_depan(hasil):
-    """fg between a read of the key that failed from the background (EIO,
-    SIGTTIN held) and the look at the foreground that judges the failure:
-    in front by then, the program takes the failure for the terminal's end
-    and ends without a key (status 1 where its output is the terminal)."""
-    return any(k == "fg" and (p := panggilan_di(hasil, i)) and p[0] and p[1] and p[0][1] == "tcgetpgrp"
-               and p[1][1] == "read" and p[1][3] != 0 for i, k in hasil["diantar"])
-
-
 def henti_sebelum_ambil_alih(hasil):
     """A Ctrl-Z after the pause has noted the settings and before it takes
     the signals over: it stops at SIGTSTP's own action, and what the shell
@@ -153,12 +121,6 @@ def fg_hilang_sesudah_tombol(hasil):
 DIKETAHUI = {
     "one-key mode set or given back from the background": (
         dari_latar, ("the shell read", "the shell's own settings", "the terminal ends")),
-    "the settings read back after one-key mode taken for it": (
-        dibaca_kembali, ("waits for a key in line mode", "the terminal ends", "the shell's own settings")),
-    "a second Ctrl-Z after fg taken for an orphan's never stopped": (
-        ctrl_z_kedua, ("the shell read", "the shell's own settings", "the terminal ends")),
-    "a read failed from the background taken for the end of the terminal after fg": (
-        eio_di_depan, ("status 1, not", "ended with status 0, and no key")),
     "a Ctrl-Z between the settings noted and the signals taken over": (
         henti_sebelum_ambil_alih, ("the terminal ends",)),
     "the Ctrl-Z of a key raised at the pause's end with no look for fg": (
