@@ -12,6 +12,7 @@ import select
 import shlex
 import shutil
 import signal
+import stat as stat_mod
 import socket
 import subprocess
 import sys
@@ -233,6 +234,14 @@ class Terminal:
         argumen_ada = isinstance(panggilan, str) and len(panggilan.split()) > 3
         if not (nama_ada or argumen_ada):
             return False, lihat
+        # cat in `persegi | cat` reads its descriptor 0 too, a pipe: where
+        # the wait's name is hidden (a chroot's /proc), its read would pass.
+        if yang == "jawaban" and not nama_ada:
+            try:
+                if not stat_mod.S_ISCHR(os.stat(f"/proc/{pid}/fd/0").st_mode):
+                    return False, lihat
+            except OSError:
+                return False, lihat
         return ((not nama_ada or any(nama in wchan for nama in nama_tunggu))
                 and (not argumen_ada or cocok(panggilan.split()[1:]))), lihat
 
