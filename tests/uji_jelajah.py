@@ -878,13 +878,25 @@ def rentang_jeda(log, sejak=0):
 
 
 def satu(pesanan):
+    """One order. Where the explorer itself fails (its shell in miniature
+    once ended under a loaded CI, cause not yet found), the order runs once
+    more, and the report counts it; a second failure is the order's."""
     skenario, tahanan = pesanan
-    urutan = Urutan(skenario, tahanan)
-    try:
-        return urutan.jalankan().ringkas()
-    except Exception:  # the explorer's own fault, told as this order's
-        urutan.salah.append("the explorer failed: " + traceback.format_exc())
-        return urutan.ringkas()
+    gagal_dulu = None
+    for _ in range(2):
+        urutan = Urutan(skenario, tahanan)
+        try:
+            hasil = urutan.jalankan().ringkas()
+            hasil["diulang"] = gagal_dulu
+            return hasil
+        except Exception:  # the explorer's own fault, told as this order's
+            if gagal_dulu is None:
+                gagal_dulu = traceback.format_exc().strip().splitlines()[-1]
+                continue
+            urutan.salah.append("the explorer failed: " + traceback.format_exc())
+    hasil = urutan.ringkas()
+    hasil["diulang"] = gagal_dulu
+    return hasil
 
 
 def jalankan_semua(pesanan, kolam):
@@ -914,6 +926,10 @@ class UjiJelajah(unittest.TestCase):
         jenis_jendela = collections.Counter(j.split(":")[0].split(" at ")[0] for h in hasil for j in h["jendela"])
         for jenis, kali in jenis_jendela.items():
             print(f"  window: {jenis}: {kali} orders", file=sys.stderr)
+        diulang = [h for h in hasil if h.get("diulang")]
+        if diulang:
+            print(f"  run again after the explorer's own failure: {len(diulang)} orders, e.g. "
+                  f"{self.urutan_teks(diulang[0])}: {diulang[0]['diulang']}", file=sys.stderr)
         tahu = collections.defaultdict(list)
         for h in hasil:
             for nama in (diketahui(h) or []) if h["salah"] else []:
