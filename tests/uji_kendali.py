@@ -226,8 +226,12 @@ class UjiKendaliPekerjaan(Shell):
                 # busybox saves the terminal as it finds it once sh has
                 # stopped, which on a busy machine may be before the program
                 # has given it back: then its commands get one-key mode
-                # until fg (HACKING.md's windows). What follows fg holds.
-                jendela = shell is BUSYBOX and baris_perintah == di_bawah_sh
+                # until fg (HACKING.md's windows). After bg, the program may
+                # give the settings back from the background just as
+                # busybox's editor reads the next line (the window of a bg
+                # between a look at the foreground and the change; seen once
+                # under qemu). What follows fg holds.
+                jendela = shell is BUSYBOX and (baris_perintah == di_bawah_sh or sebelum_fg is bg)
 
                 def selagi_berhenti(sebab):
                     if not jendela:
