@@ -5,6 +5,7 @@
 
 int main()
 {
-    std::fputs("The command prompt has been disabled by your administrator.\r\n\r\nPress any key to continue . . . ", stdout);
+    static_cast<void>(
+        std::fputs("The command prompt has been disabled by your administrator.\r\n\r\nPress any key to continue . . . ", stdout));
     return 1;
 }
