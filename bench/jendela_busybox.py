@@ -16,7 +16,6 @@ it with a message and status 1.
 Usage: python3 bench/jendela_busybox.py [PROGRAM] [--beban N] [--kali RUNS]
   (default build/uji/persegi, 200 trials of each command)
 """
-import argparse
 import os
 import shlex
 import shutil
@@ -59,22 +58,13 @@ def satu_percobaan(ts, perintah):
 
 
 def main():
-    pilihan = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    pilihan.add_argument("program", nargs="?", default="build/uji/persegi")
-    pilihan.add_argument("--beban", type=int, default=beban.jumlah_bawaan())
-    pilihan.add_argument("--kali", type=int, default=200)
-    arg = pilihan.parse_args()
-    program = os.path.abspath(arg.program)
-    if not (os.path.isfile(program) and os.access(program, os.X_OK)):
-        print(f"jendela_busybox.py: no program at {program}: build it first (cmake --workflow --preset uji) "
-              "or name one; nothing measured", file=sys.stderr)
+    dipilih = beban.pilihan("jendela_busybox.py", __doc__.splitlines()[0], 200)
+    if dipilih is None:
         return 1
+    arg, program = dipilih
     if shutil.which("busybox") is None or shutil.which("bash") is None:
         print("jendela_busybox.py: busybox and bash are needed (Debian: busybox, bash); nothing measured",
               file=sys.stderr)
-        return 1
-    if arg.kali < 1 or arg.beban < 0:
-        print("jendela_busybox.py: RUNS must be at least 1, N at least 0", file=sys.stderr)
         return 1
     sys.argv = [sys.argv[0], program]
     import terminal_semu

@@ -15,7 +15,6 @@ status 0 stops it with a message and status 1.
 Usage: python3 bench/tombol.py [PROGRAM] [--beban N] [--kali RUNS]
   (default build/uji/persegi, 20 runs of each)
 """
-import argparse
 import os
 import statistics
 import sys
@@ -119,19 +118,10 @@ def ukur(ts, kali):
 
 
 def main():
-    pilihan = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    pilihan.add_argument("program", nargs="?", default="build/uji/persegi")
-    pilihan.add_argument("--beban", type=int, default=beban.jumlah_bawaan())
-    pilihan.add_argument("--kali", type=int, default=20)
-    arg = pilihan.parse_args()
-    program = os.path.abspath(arg.program)
-    if not (os.path.isfile(program) and os.access(program, os.X_OK)):
-        print(f"tombol.py: no program at {program}: build it first (cmake --workflow --preset uji) or name one; "
-              "nothing measured", file=sys.stderr)
+    dipilih = beban.pilihan("tombol.py", __doc__.splitlines()[0], 20)
+    if dipilih is None:
         return 1
-    if arg.kali < 1 or arg.beban < 0:
-        print("tombol.py: RUNS must be at least 1, N at least 0", file=sys.stderr)
-        return 1
+    arg, program = dipilih
     sys.argv = [sys.argv[0], program]
     import terminal_semu
     print(f"{program}, {arg.beban} busy loops beside it on {len(os.sched_getaffinity(0))} processors")
