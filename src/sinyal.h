@@ -26,6 +26,11 @@ int sinyal_akhir();
 // there was one. Asked again, false until the next Ctrl-Z.
 bool sinyal_ambil_berhenti();
 
+// Sends `sinyal` to our process group, as the terminal sends a signal's
+// key: for Ctrl-Z, with the terminal given back first where the stop is
+// ours to take, as the job's other processes stop at once on it.
+void sinyal_kirim_ke_kelompok(int sinyal);
+
 // Whether a signal came that the pause must act on before it reads.
 bool sinyal_ada();
 

@@ -132,6 +132,14 @@ bool sinyal_ambil_berhenti()
     return minta;
 }
 
+void sinyal_kirim_ke_kelompok(int sinyal)
+{
+    if (sinyal == SIGTSTP && diambil[SIGTSTP] && sigismember(&topeng_semula, SIGTSTP) != 1) {
+        pulihkan();
+    }
+    static_cast<void>(kill(0, sinyal));
+}
+
 bool sinyal_ada()
 {
     return akhir != 0 || minta_berhenti != 0;

@@ -21,6 +21,11 @@ void terminal_buka();
 // key is one pressed after the pause's text shows.
 void terminal_satu_tombol(bool buang);
 
+// The signal that `bita` sends on the terminal as found (Ctrl-C, Ctrl-\,
+// Ctrl-Z), or 0: one-key mode reads those keys as bytes, and the pause
+// sends their signals itself.
+int terminal_sinyal_tombol(unsigned char bita);
+
 // One-key mode again where someone else has changed the settings since we
 // set it, as a shell does that took the terminal back. Returns whether it
 // set it again: the pause's text is then to be shown again.

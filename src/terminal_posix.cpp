@@ -3,6 +3,7 @@
 #include "pembaca.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <sys/stat.h>
 #include <termios.h>
@@ -52,8 +53,12 @@ void terminal_buka()
 void terminal_satu_tombol(bool buang)
 {
     termios satu_tombol = semula;
-    satu_tombol.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    // Ctrl-S and Ctrl-Q are keys too; Ctrl-C, Ctrl-Z and Ctrl-\ stay signals.
+    // Ctrl-C, Ctrl-\ and Ctrl-Z come as bytes, which the pause turns into
+    // their signals once it has given the terminal back: the terminal would
+    // stop the job's other processes at once, and a shell that sees them
+    // stop (busybox sh, for sh -c persegi) would note one-key mode as the
+    // job's settings. Ctrl-S and Ctrl-Q are keys.
+    satu_tombol.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     satu_tombol.c_iflag &= ~static_cast<tcflag_t>(IXON);
     // A read takes what is there and never waits: the pause waits in poll,
     // where a signal reaches it.
@@ -76,6 +81,20 @@ void terminal_satu_tombol(bool buang)
     } else if (sama_selain_saluran(kini, satu_tombol)) {
         terpasang = kini;
     }
+}
+
+int terminal_sinyal_tombol(unsigned char bita)
+{
+    struct tombol_sinyal {
+        int tanda;
+        int sinyal;
+    };
+    constexpr std::array daftar{tombol_sinyal{VINTR, SIGINT}, tombol_sinyal{VQUIT, SIGQUIT}, tombol_sinyal{VSUSP, SIGTSTP}};
+    if ((semula.c_lflag & ISIG) == 0 || bita == _POSIX_VDISABLE) {
+        return 0;
+    }
+    const auto *const ini = std::find_if(daftar.begin(), daftar.end(), [&](const tombol_sinyal& t) { return semula.c_cc[t.tanda] == bita; });
+    return ini != daftar.end() ? ini->sinyal : 0;
 }
 
 bool terminal_satu_tombol_lagi()

@@ -89,7 +89,12 @@ akhir_tunggu tunggu_tombol(std::string_view teks, char& bita)
             // or background between: the terminal is gone.
             const ssize_t dibaca = read(pembaca(), &bita, 1);
             if (dibaca == 1) {
-                return akhir_tunggu::tombol;
+                const int sinyal = terminal_sinyal_tombol(static_cast<unsigned char>(bita));
+                if (sinyal == 0) {
+                    return akhir_tunggu::tombol;
+                }
+                sinyal_kirim_ke_kelompok(sinyal); // the next round takes it
+                continue;
             }
             const bool gagal_kini = dibaca < 0 && errno != EINTR && errno != EAGAIN;
             if (gagal_kini && gagal) {
@@ -172,9 +177,7 @@ sejauh_tombol ukur_tombol(std::span<const unsigned char> bita)
 // shell to run. A paste's pieces come closer together than a fiftieth. A
 // Ctrl-Z ends the key at once: what is typed after it is the shell's, and
 // its shell, which may read the terminal right away, must find it given
-// back. Left open: a Ctrl-Z between the last look and the read, with keys
-// typed behind it in those microseconds, which no hand can do. Returns
-// false when the terminal ended instead.
+// back. Returns false when the terminal ended instead.
 bool ambil_sisa_tombol(char pertama)
 {
     constexpr int seperlima_puluh_detik = 20;
@@ -183,7 +186,6 @@ bool ambil_sisa_tombol(char pertama)
     std::array<unsigned char, muat_satu_tombol> tombol{static_cast<unsigned char>(pertama)};
     std::size_t ada = 1;     // bytes of the key so far
     bool tempelan   = false; // more than one key, or longer than any: the rest is a paste's
-    std::array<char, muat_satu_tombol> sisa{};
     for (;;) {
         const bool utuh = !tempelan && ukur_tombol({tombol.data(), ada}) == sejauh_tombol::utuh;
         const int siap  = sinyal_tunggu(&masukan, 1, utuh ? seperlima_puluh_detik : sepersepuluh_detik);
@@ -196,12 +198,17 @@ bool ambil_sisa_tombol(char pertama)
         if (siap > 0 && (masukan.revents & POLLHUP) != 0) {
             return false;
         }
-        const ssize_t dibaca = siap > 0 ? read(pembaca(), sisa.data(), sisa.size()) : 0;
-        if (dibaca <= 0) {
+        // A byte at a time: what comes behind a Ctrl-Z is the shell's.
+        char bita = 0;
+        if (siap <= 0 || read(pembaca(), &bita, 1) != 1) {
             return true;
         }
-        for (std::size_t i = 0; !tempelan && i < static_cast<std::size_t>(dibaca) && ada < tombol.size(); ++i) {
-            tombol[ada++] = static_cast<unsigned char>(sisa[i]);
+        if (const int sinyal = terminal_sinyal_tombol(static_cast<unsigned char>(bita)); sinyal != 0) {
+            sinyal_kirim_ke_kelompok(sinyal); // held: it acts once the pause has ended
+            return true;
+        }
+        if (!tempelan) {
+            tombol[ada++] = static_cast<unsigned char>(bita);
         }
         tempelan = tempelan || ada == tombol.size() || ukur_tombol({tombol.data(), ada}) == sejauh_tombol::lebih;
     }

@@ -223,15 +223,13 @@ class UjiKendaliPekerjaan(Shell):
             with self.subTest(nama):
                 t = self.mulai_shell(shell)
                 semula = self.terminal_di_prompt(t)
-                # busybox saves the terminal as it finds it once sh has
-                # stopped, which on a busy machine may be before the program
-                # has given it back: then its commands get one-key mode
-                # until fg (HACKING.md's windows). After bg, the program may
-                # give the settings back from the background just as
-                # busybox's editor reads the next line (the window of a bg
-                # between a look at the foreground and the change; seen once
-                # under qemu). What follows fg holds.
-                jendela = shell is BUSYBOX and (baris_perintah == di_bawah_sh or sebelum_fg is bg)
+                # After bg, the program may give the settings back from the
+                # background just as busybox's editor reads the next line,
+                # which busybox then saves for its commands (the window of a
+                # bg between a look at the foreground and the change, in
+                # HACKING.md's windows; seen once under qemu). What follows
+                # fg holds.
+                jendela = shell is BUSYBOX and sebelum_fg is bg
 
                 def selagi_berhenti(sebab):
                     if not jendela:
@@ -295,42 +293,59 @@ class UjiKendaliPekerjaan(Shell):
                 self.assertEqual(t.pengaturan(), semula, "the terminal afterwards")
 
     def test_shell_menyimpan_pengaturan_pekerjaan(self):
-        # The job's other process (sh, bash, cat) stops on Ctrl-Z at once,
-        # and the machine is too busy to run the program before the shell
-        # has seen the job stop: ksh93, fish and busybox sh save the terminal
-        # as the job's, still in one-key mode, and give it back at fg. That
-        # is the program's own mode, never the settings to give back at the
-        # end.
-        # dash reads the terminal at once, still in one-key mode: its read
-        # waits for the settings given back, and reads no end of input.
+        # The program held (SIGSTOP), as on a machine too busy to run it, and
+        # the job's stop asked for.
+        # - A SIGTSTP to the whole job (kill -TSTP %1): the job's other
+        #   process (sh, bash, cat) stops at once, and the shell sees the
+        #   job stop before the program has acted: ksh93, fish and busybox
+        #   sh save the terminal as the job's, still in one-key mode, and
+        #   give it back at fg. That is the program's own mode, never the
+        #   settings to give back at the end. dash reads the terminal at
+        #   once, still in one-key mode: its read waits for the settings
+        #   given back, and reads no end of input.
+        # - Ctrl-Z typed: one-key mode reads it as a byte, so nothing stops
+        #   until the program has given the terminal back and sent the stop
+        #   itself, and while the job is stopped the shell's commands get
+        #   the settings they had.
         program = PROGRAM_SH
         perintah = [("sh -c", "sh -c " + shlex.quote(f"{program}; echo persegi=$?"), b"persegi=0\r\n"),
                     ("bash -c", "bash -c " + shlex.quote(f"{program}; true"), b""), ("a pipe", f"{program} | cat", b"")]
         for nama_shell, shell in (("ksh93", KSH), ("fish", FISH), ("dash", DASH), ("busybox sh", BUSYBOX),
                                   ("mksh", MKSH), ("yash", YASH), ("tcsh", TCSH)):
             for nama, baris_perintah, ekor in perintah:
-                with self.subTest(f"{nama_shell}, {nama}"):
-                    t = self.mulai_shell(shell)
-                    untuk_perintah = self.stty_untuk_perintah(t)
-                    t.ketik(baris_perintah.encode() + b"\r")
-                    t.jawab_sampai_jeda()
-                    pid = self.pid_program(t)
-                    os.kill(pid, signal.SIGSTOP)
-                    self.tunggu_keadaan(t, pid, "T")
-                    t.ketik(b"\x1a")
-                    t.tunggu(PS1, t.tunggu(self.kata_berhenti[1:]))  # fish: "stopped"
-                    # Continued in the background, it gives the terminal
-                    # back and stops there.
-                    os.kill(pid, signal.SIGCONT)
-                    t.tunggu_berhenti()
-                    sejak = len(t.layar)
-                    t.ketik(b"fg\r")
-                    lagi = t.tunggu(b"\r\n" + JEDA, sejak)
-                    t.tunggu_mode()
-                    t.ketik(b"x")
-                    t.tunggu(PS1, t.tunggu(b"\r\n" + ekor, lagi))
-                    self.assertEqual(self.stty_untuk_perintah(t), untuk_perintah, "the settings afterwards")
-                    self.doCleanups()
+                for diketik in (False, True):
+                    with self.subTest(f"{nama_shell}, {nama}, {'Ctrl-Z typed' if diketik else 'SIGTSTP to the job'}"):
+                        t = self.mulai_shell(shell)
+                        untuk_perintah = self.stty_untuk_perintah(t)
+                        t.ketik(baris_perintah.encode() + b"\r")
+                        t.jawab_sampai_jeda()
+                        pid = self.pid_program(t)
+                        os.kill(pid, signal.SIGSTOP)
+                        self.tunggu_keadaan(t, pid, "T")
+                        if diketik:
+                            t.ketik(b"\x1a")
+                            t.tunggu_antrean(1)
+                            berhenti = {p: k for p, (k, _, _) in t.sesi().items() if k == "T" and p != pid}
+                            self.assertEqual(berhenti, {}, "stopped before the program gave the terminal back")
+                            os.kill(pid, signal.SIGCONT)
+                            t.tunggu(PS1, t.tunggu(self.kata_berhenti[1:]))
+                            t.tunggu_berhenti()
+                            self.assertEqual(self.stty_untuk_perintah(t), untuk_perintah, "the settings while stopped")
+                        else:
+                            os.killpg(os.getpgid(pid), signal.SIGTSTP)
+                            t.tunggu(PS1, t.tunggu(self.kata_berhenti[1:]))  # fish: "stopped"
+                            # Continued in the background, it gives the
+                            # terminal back and stops there.
+                            os.kill(pid, signal.SIGCONT)
+                            t.tunggu_berhenti()
+                        sejak = len(t.layar)
+                        t.ketik(b"fg\r")
+                        lagi = t.tunggu(b"\r\n" + JEDA, sejak)
+                        t.tunggu_mode()
+                        t.ketik(b"x")
+                        t.tunggu(PS1, t.tunggu(b"\r\n" + ekor, lagi))
+                        self.assertEqual(self.stty_untuk_perintah(t), untuk_perintah, "the settings afterwards")
+                        self.doCleanups()
 
     def test_sinyal_dari_induk(self):
         # A parent that ignores or holds what Ctrl-C or Ctrl-Z sends: the

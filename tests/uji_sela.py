@@ -16,8 +16,9 @@ took, the terminal closed as it switches and during a key's rest.
 - A SIGCONT at the switch to one-key mode and at the terminal's return.
 - The end of the terminal told while writes to it still go through, as
   the kernel shows it a moment before the hang-up, at the key and at its rest.
-- Under sh -c in bash with readline and in dash, a Ctrl-Z right after the
-  key: the shell's own settings stay, dash's are given back.
+- Under sh -c in bash with readline and in dash, a Ctrl-Z typed or a
+  SIGTSTP to the job right after the key: the shell's own settings stay,
+  dash's are given back.
 
 Usage: uji_sela.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
 names the library.
@@ -45,11 +46,12 @@ if not KAIT:
 
 class UjiSelaShellKecil(ShellKecil):
     def ctrl_z_selagi_ditahan(self, titik, perintah):
-        """Ctrl-Z while the program is held at `titik`, the shell's
+        """SIGTSTP to the job while the program is held at `titik` (a
+        Ctrl-Z before one-key mode, or kill -TSTP %1 in it), the shell's
         `perintah` meanwhile, then the program let go: it stops on that
-        Ctrl-Z. Returns the settings the shell left."""
+        signal. Returns the settings the shell left."""
         self.k.tunggu(titik, self.t.layar)
-        self.t.ketik(b"\x1a")
+        self.suruh("kirim SIGTSTP")
         self.t.tunggu_tertunda(signal.SIGTSTP)  # before the shell acts
         self.suruh(*perintah, "gema sudah", jawaban=b"sudah\r\n")
         shell = self.t.pengaturan()
@@ -144,13 +146,14 @@ class UjiSelaShellKecil(ShellKecil):
         # Kept: the explorer counts a byte as the shell's once the shell has
         # the terminal; these come right behind the Ctrl-Z, before that.
         # A Ctrl-Z in the rest of the key's press ends it: what is typed
-        # after it, within that tenth of a second, is the shell's.
+        # after it, within that tenth of a second, is the shell's. One-key
+        # mode reads Ctrl-Z as a byte, which the program takes alone.
         self.mulai("ppoll:4")
         self.t.ketik(b"x")
         self.k.tunggu("ppoll:4", self.t.layar)
         self.t.ketik(b"\x1a")
         self.t.ketik(b"abc\r")
-        self.t.tunggu_antrean(4)
+        self.t.tunggu_antrean(5)
         self.k.lepas()
         self.suruh("tunggu", jawaban=b"berhenti oleh SIGTSTP\r\n")
         self.assertEqual(self.t.pengaturan(), self.semula, "the terminal while stopped")
@@ -298,26 +301,41 @@ class UjiSelaShell(Shell):
     def test_ctrl_z_tepat_sesudah_tombol_di_bawah_sh(self):
         # Kept: the real bash with readline, which the explorer's shell in
         # miniature stands for.
-        # sh -c persegi in bash, a key, and Ctrl-Z while the rest of the key
-        # is awaited: sh stops first, and bash takes the terminal back and
-        # sets its own settings while the program still has it. They stay.
-        k = Kait("ppoll:4")
-        self.addCleanup(k.tutup)
-        t = self.mulai_shell(BASH_READLINE, pass_fds=k.pass_fds)
-        t.ketik(f"sh -c {shlex.quote(f'{k.awalan()} {PROGRAM_SH}; echo persegi=$?')}\r".encode())
-        t.jawab_sampai_jeda()
-        t.ketik(b"x")
-        k.tunggu("ppoll:4", t.layar)
-        t.ketik(b"\x1a")
-        t.tunggu(PS1, t.tunggu(b"Stopped"))
-        t.tunggu_mode()  # readline's
-        k.lepas()
-        t.tunggu_berhenti()
-        self.shell_utuh(t, "the shell's terminal while the program is stopped")
-        sejak = len(t.layar)
-        t.ketik(b"fg\r")
-        t.tunggu(PS1, t.tunggu(b"persegi=0\r\n", sejak))
-
+        # sh -c persegi in bash, a key, and the program held while the rest
+        # of the key is awaited, as on a busy machine. A Ctrl-Z typed then
+        # is a byte for the program: nothing stops until it has given the
+        # terminal back and sent the stop itself. A SIGTSTP to the job from
+        # outside stops sh at once, and bash takes the terminal back and
+        # sets its own settings while the program still has it. Either way
+        # the shell's settings stay.
+        tabel = [("Ctrl-Z typed", True), ("SIGTSTP to the job", False)]
+        for nama, diketik in tabel:
+            with self.subTest(nama):
+                k = Kait("ppoll:4")
+                self.addCleanup(k.tutup)
+                t = self.mulai_shell(BASH_READLINE, pass_fds=k.pass_fds)
+                t.ketik(f"sh -c {shlex.quote(f'{k.awalan()} {PROGRAM_SH}; echo persegi=$?')}\r".encode())
+                t.jawab_sampai_jeda()
+                t.ketik(b"x")
+                k.tunggu("ppoll:4", t.layar)
+                if diketik:
+                    t.ketik(b"\x1a")
+                    t.tunggu_antrean(1)
+                    berhenti = {pid: s for pid, (s, _, _) in t.sesi().items() if s == "T"}
+                    self.assertEqual(berhenti, {}, "stopped before the program gave the terminal back")
+                    k.lepas()
+                    t.tunggu(PS1, t.tunggu(b"Stopped"))
+                else:
+                    os.killpg(os.tcgetpgrp(t.induk), signal.SIGTSTP)
+                    t.tunggu(PS1, t.tunggu(b"Stopped"))
+                    t.tunggu_mode()  # readline's
+                    k.lepas()
+                t.tunggu_berhenti()
+                self.shell_utuh(t, "the shell's terminal while the program is stopped")
+                sejak = len(t.layar)
+                t.ketik(b"fg\r")
+                t.tunggu(PS1, t.tunggu(b"persegi=0\r\n", sejak))
+                self.doCleanups()
 
 if __name__ == "__main__":
     terminal_semu.jalankan()
