@@ -71,13 +71,17 @@ class Terminal:
     """A program with a pseudo-terminal as its controlling terminal."""
 
     def __init__(self, perintah=(PROGRAM,), env=None, abaikan=(), tahan=(), pass_fds=(), keluar=None,
-                 pengendali=True, tostop=False):
+                 pengendali=True, tostop=False, atur=None):
+        """`atur`, given the terminal's settings, changes them before the
+        command starts, as stty in the shell before it would."""
         self.induk, self.anak = os.openpty()
         self.layar = b""
-        if tostop:
+        if tostop or atur:
             # Before the command starts, so that a shell finds it among its own settings.
             mode = termios.tcgetattr(self.anak)
-            mode[3] |= termios.TOSTOP
+            mode[3] |= termios.TOSTOP if tostop else 0
+            if atur:
+                atur(mode)
             termios.tcsetattr(self.anak, termios.TCSANOW, mode)
 
         def jadikan_terminal_pengendali():

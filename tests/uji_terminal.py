@@ -16,6 +16,7 @@ tmux starts it), and on a pipe.
 Usage: uji_terminal.py PROGRAM [unittest's arguments]
 """
 import functools
+import itertools
 import os
 import select
 import shlex
@@ -195,13 +196,44 @@ class UjiTerminal(unittest.TestCase):
                 t.ketik(b"y")
                 self.selesai_dengan_terminal_semula(t)
 
-    def test_ctrl_c_memulihkan_terminal(self):
-        for nama, kunci, sinyal in (("Ctrl-C", b"\x03", signal.SIGINT), ("Ctrl-\\", b"\x1c", signal.SIGQUIT)):
-            with self.subTest(nama):
-                t = self.sampai_jeda()
-                t.ketik(kunci)
-                self.assertEqual(t.selesai(), -sinyal)
-                self.assertEqual(t.pengaturan(), self.semula)
+    def test_kunci_sinyal(self):
+        # One-key mode reads Ctrl-C, Ctrl-\ and Ctrl-Z as bytes, and sends
+        # their signals itself, by the keys the settings found give them:
+        # moved (stty intr ^G), the usual byte is a key like any other, and
+        # under the shell's -isig each is a key. Typed while the pause waits
+        # for the key, and in the key's rest (behind an x). Ctrl-C and
+        # Ctrl-\ end the program by their signal, with the terminal as
+        # found; Ctrl-Z, with no shell that could continue the program,
+        # stops nothing, and the pause goes on until a key.
+        kunci = [(termios.VINTR, signal.SIGINT, b"\x03", b"\x07"), (termios.VQUIT, signal.SIGQUIT, b"\x1c", b"\x02"),
+                 (termios.VSUSP, signal.SIGTSTP, b"\x1a", b"\x19")]
+
+        def pindahkan(mode):
+            for tanda, _, _, baru in kunci:
+                mode[6][tanda] = baru
+
+        def tanpa_isig(mode):
+            mode[3] &= ~termios.ISIG
+        for (_, sinyal, biasa, baru), saat in itertools.product(kunci, (b"", b"x")):
+            # How the settings give the keys, what is typed, and whether it is the signal's.
+            baris = [("as usual", None, biasa, True), ("moved", pindahkan, baru, True),
+                     ("moved", pindahkan, biasa, False), ("-isig", tanpa_isig, biasa, False)]
+            for nama_cara, atur, ketik, bersinyal in baris:
+                with self.subTest(f"{signal.Signals(sinyal).name}, {nama_cara}, {ketik!r} "
+                                  f"{'in the key' if saat else 'for the key'}"):
+                    t = self.sampai_jeda(atur=atur)
+                    t.ketik(saat + ketik)
+                    if not bersinyal:
+                        self.selesai_dengan_terminal_semula(t)  # a key, or a paste of two
+                    elif sinyal != signal.SIGTSTP:
+                        self.assertEqual(t.selesai(), -sinyal)
+                        self.assertEqual(t.pengaturan(), self.semula)
+                    elif saat:
+                        self.selesai_dengan_terminal_semula(t)  # the key's, at once
+                    else:
+                        self.masih_menunggu(t, "Ctrl-Z ended the pause")
+                        t.ketik(b"x")
+                        self.selesai_dengan_terminal_semula(t)
 
     def test_sinyal_yang_diabaikan_tetap_diabaikan(self):
         # The key that would send the signal, and the signal the parent
