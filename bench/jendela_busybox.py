@@ -2,11 +2,14 @@
 Ctrl-Z. Prints figures; asserts nothing.
 
 Under busybox sh, `sh -c 'persegi'` (and `bash -c 'persegi; true'`), the
-side answered, then Ctrl-Z once the pause waits: sh stops at once, and
-busybox saves the terminal as it finds it for the stopped job, which is
-one-key mode still when the program has not yet given it back. A trial
-counts as changed when `stty -g` at busybox's prompt, with the job
-stopped, differs from what it printed before the command.
+side answered, then Ctrl-Z once the pause waits. Busybox saves the
+terminal as it finds it for the stopped job as soon as sh stops: where
+the terminal sends Ctrl-Z's SIGTSTP to the whole job, sh stops at once,
+and the terminal is still one-key mode when the program has not yet run.
+A program that reads Ctrl-Z as a byte gives the terminal back before it
+stops its group. A trial counts as changed when `stty -g` at busybox's
+prompt, with the job stopped, differs from what it printed before the
+command.
 
 With --beban N, N busy loops run beside it (default twice the processors;
 0 for an idle machine), as a loaded CI machine has them. A program or a

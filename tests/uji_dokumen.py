@@ -39,7 +39,7 @@ TANDA_DITOLAK = '.\\" tests/uji_dokumen.py: each quoted input of this paragraph 
 LOLOS_ROFF = {r"\(lq": "\u201c", r"\(rq": "\u201d", r"\(aq": "'", r"\(rs": "\\", r"\(+-": "\u00b1",
               r"\('e": "\u00e9", r"\[Eu]": "\u20ac", r"\(mu": "\u00d7", r"\-": "-", r"\ ": " ", r"\&": "",
               r"\fB": "", r"\fI": "", r"\fP": "", r"\fR": "",
-              r"\%": ""}
+              r"\%": "", r"\(ha": "^"}
 
 # What the program writes, every text the end-to-end tests hold, read from
 # transkrip.py itself, so that a new one is on every page unless named
