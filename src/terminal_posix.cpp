@@ -3,7 +3,6 @@
 #include "pembaca.h"
 
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <sys/stat.h>
 #include <termios.h>
@@ -85,16 +84,16 @@ void terminal_satu_tombol(bool buang)
 
 int terminal_sinyal_tombol(unsigned char bita)
 {
-    struct tombol_sinyal {
-        int tanda;
-        int sinyal;
-    };
-    constexpr std::array daftar{tombol_sinyal{VINTR, SIGINT}, tombol_sinyal{VQUIT, SIGQUIT}, tombol_sinyal{VSUSP, SIGTSTP}};
     if ((semula.c_lflag & ISIG) == 0 || bita == _POSIX_VDISABLE) {
         return 0;
     }
-    const auto *const ini = std::find_if(daftar.begin(), daftar.end(), [&](const tombol_sinyal& t) { return semula.c_cc[t.tanda] == bita; });
-    return ini != daftar.end() ? ini->sinyal : 0;
+    if (bita == semula.c_cc[VINTR]) {
+        return SIGINT;
+    }
+    if (bita == semula.c_cc[VQUIT]) {
+        return SIGQUIT;
+    }
+    return bita == semula.c_cc[VSUSP] ? SIGTSTP : 0;
 }
 
 bool terminal_satu_tombol_lagi()
