@@ -42,8 +42,9 @@ bool sinyal_tertunda(int sinyal);
 int sinyal_tunggu(pollfd* fd, nfds_t jumlah, int ms);
 
 // Stops the program with `sinyal` at its own action, as the kernel would,
-// unless `batal`, asked once the stop waits, calls it off. Returns whether
-// it was stopped and continued (or may have been: a Ctrl-Z waits since),
-// or called off: an orphaned group is never stopped, nor is a program
-// whose parent ignores `sinyal`.
+// unless a SIGCONT is held already or `batal`, asked once the stop waits,
+// calls it off. Returns whether it was stopped and continued (or may have
+// been: a Ctrl-Z waits since), or not stopped for a SIGCONT or called off:
+// an orphaned group is never stopped, nor is a program whose parent
+// ignores `sinyal`.
 bool sinyal_berhenti(int sinyal, bool (*batal)() = nullptr);

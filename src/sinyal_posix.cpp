@@ -174,6 +174,11 @@ bool sinyal_berhenti(int sinyal, bool (*batal)())
     if (sigismember(&topeng_semula, sinyal) == 1) {
         return false; // the parent holds it: so do we
     }
+    // A SIGCONT held already (a fg since the caller looked) is a continue
+    // that the stop would discard: looked for last, just before it.
+    if (sinyal_tertunda(SIGCONT)) {
+        return true;
+    }
     // Raised while held, the stop waits; let through alone, it stops the
     // program right there, until a SIGCONT, which stays held, so that
     // whether one came shows afterwards. Ctrl-Z stops as SIGTSTP's own

@@ -20,10 +20,11 @@ enum class akhir_tunggu { tombol, sinyal, putus };
 // Ctrl-Z: the terminal given back (by its handler already), then stopped
 // until fg. A SIGCONT that came before the look below (fg typed before we
 // got here) is seen, and the stop dropped: a stop signal would discard it,
-// and nobody would continue us again. Left open: a SIGCONT between that
-// look and the raise is discarded, and the program stays stopped until a
-// second fg; only a machine slower than any person typing fg can make that
-// happen. A shell that reads the terminal as soon as its child stops
+// and nobody would continue us again; sinyal_berhenti looks once more just
+// before the stop. Left open: a SIGCONT between that last look and the
+// raise is discarded, and the program stays stopped until a second fg;
+// only a machine slower than any person typing fg can make that happen.
+// A shell that reads the terminal as soon as its child stops
 // (dash, for sh -c persegi) waits in one-key mode's VMIN 1 until we give
 // the terminal back; where the pause reads standard input itself (VMIN
 // 0), it reads end of input instead.
@@ -46,14 +47,15 @@ void berhenti()
 // (a parent ignores SIGTTIN, or our group is orphaned), a tenth of a second
 // off the terminal instead: fg then sends no SIGCONT to look for. A
 // SIGCONT already come means fg since the last look: SIGTTIN would
-// discard it, as Ctrl-Z's stop would. One that comes after the look is
-// discarded all the same, but a shell gives the terminal before it sends
-// SIGCONT: a terminal of our own once the stop waits calls the stop off.
+// discard it, as Ctrl-Z's stop would (sinyal_berhenti looks). One that
+// comes after the look is discarded all the same, but a shell gives the
+// terminal before it sends SIGCONT: a terminal of our own once the stop
+// waits calls the stop off.
 void coba_berhenti_di_belakang()
 {
     terminal_kembalikan();
     const auto di_depan = [] { return !terminal_di_latar_belakang(); };
-    if (sinyal_tertunda(SIGCONT) || !sinyal_berhenti(SIGTTIN, di_depan)) {
+    if (!sinyal_berhenti(SIGTTIN, di_depan)) {
         sinyal_tunggu(nullptr, 0, sepersepuluh_detik);
     }
 }
@@ -232,17 +234,24 @@ bool tunggu_satu_tombol(std::string_view teks)
     char tombol              = 0;
     const akhir_tunggu akhir = tunggu_tombol(teks, tombol);
     const bool putus         = akhir == akhir_tunggu::putus || (akhir == akhir_tunggu::tombol && !ambil_sisa_tombol(tombol));
+    // A Ctrl-Z during the key stops the program here, as one in the loop
+    // does, once what came meanwhile is let in: a fg since then calls the
+    // stop off, where a stop raised once the handlers are given back would
+    // discard its SIGCONT unseen.
+    if (!putus && sinyal_akhir() == 0) {
+        sinyal_tunggu(nullptr, 0, 0);
+        if (sinyal_akhir() == 0 && sinyal_ambil_berhenti()) {
+            berhenti();
+        }
+    }
     // Everything is still held, so no handler runs in between: the handlers
     // and the terminal as found, then the signal that ended the pause
     // raised, and last the mask, which delivers it and whatever came
-    // meanwhile with the signal's own action: a Ctrl-C ends the program
-    // now, a Ctrl-Z during the key stops it.
+    // meanwhile with the signal's own action: a Ctrl-C ends the program now.
     sinyal_kembalikan_penangan();
     terminal_tutup();
     if (const int sinyal = sinyal_akhir(); sinyal != 0) {
         static_cast<void>(std::raise(sinyal));
-    } else if (sinyal_ambil_berhenti()) {
-        static_cast<void>(std::raise(SIGTSTP));
     }
     sinyal_kembalikan_topeng();
     return !putus;

@@ -103,17 +103,6 @@ def henti_sebelum_ambil_alih(hasil):
     return False
 
 
-def fg_hilang_sesudah_tombol(hasil):
-    """A Ctrl-Z during the key (its read, its rest), then fg before the
-    stop: the pause ends, gives the terminal back and raises the Ctrl-Z it
-    noted without looking for a SIGCONT first, as the stop in the loop
-    does; the raise discards the fg, and only a second fg goes on."""
-    ctrl_z = [i for i, k in hasil["diantar"] if k == "SIGTSTP"]
-    fg = [i for i, k in hasil["diantar"] if k == "fg"]
-    return any(any(p[1] == "read" and p[3] != 0 and p[0] <= z for p in hasil["log"]) and any(f > z for f in fg)
-               for z in ctrl_z)
-
-
 # Faults the explorer found in the program, handed over to be mended: the
 # orders that show them are told, not failed. Each is a shape of libc calls
 # and the faults it leads to; one that no order shows any more is told too,
@@ -123,8 +112,6 @@ DIKETAHUI = {
         dari_latar, ("the shell read", "the shell's own settings", "the terminal ends")),
     "a Ctrl-Z between the settings noted and the signals taken over": (
         henti_sebelum_ambil_alih, ("the terminal ends",)),
-    "the Ctrl-Z of a key raised at the pause's end with no look for fg": (
-        fg_hilang_sesudah_tombol, ("stopped again after the fg",)),
 }
 
 
