@@ -998,6 +998,17 @@ class UjiJelajah(unittest.TestCase):
         hilang = [h for h in hasil if any(j.startswith("fg at") for j in h["jendela"])]
         self.assertTrue(hilang, "no order lost a fg: the window HACKING.md names has closed, say so there")
 
+    def test_ctrl_z_dalam_tombol_lalu_fg(self):
+        # Of depth 2, every order in which a Ctrl-Z comes once the key has
+        # been read, and fg at any later call: the pause ends, then stops
+        # for that Ctrl-Z, and a fg before the stop calls it off. Only a fg
+        # between the last look for a SIGCONT and the raise is lost, the
+        # window named.
+        polos = {s: [p for p in self.polos_semua()[s]["log"] if p[1] == "read" and p[3] != 0] for s in SKENARIO}
+        ruang = [(s, t) for s, t in self.ruang_dua()
+                 if t[min(t)] == "SIGTSTP" and t[max(t)] == "fg" and any(p[0] <= min(t) for p in polos[s])]
+        self.laporkan("depth 2, a Ctrl-Z during the key, then fg at each later call", jalankan_semua(ruang, self.kolam))
+
     def test_kedalaman_dua(self):
         ruang = self.ruang_dua()
         semua = len(ruang)
