@@ -10,8 +10,8 @@ and a paste, is taken whole, and nothing of it is left for the shell.
 - A paste of 4 KiB, in one go and in pieces, each sent while the program is
   held before its next wait for the rest.
 - A part of a key (a lone Esc, ESC [ without its end, a part of a UTF-8
-  character) waits a tenth of a second for its rest, as the time limit of
-  the wait that /proc shows.
+  character) waits a tenth of a second for its rest, and a whole key 15 ms
+  for what may follow it, as the time limit of the wait that /proc shows.
 
 Timing, how soon a whole key ends the pause, is bench/tombol.py's.
 
