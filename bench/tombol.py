@@ -30,6 +30,7 @@ KUNCI = [("a", b"a"), ("Enter", b"\r"), ("é", "é".encode()), ("€", "€".enc
          ("Esc alone", b"\x1b"), ("é cut short", "é".encode()[:1])]
 TEMPELAN = 4096
 CELAH = 0.005
+TUNGGU_UTUH = 0.015  # the program's wait for more after a whole key
 
 
 class Gagal(Exception):
@@ -107,11 +108,11 @@ def ukur(ts, kali):
         utuh = sum(1 for s in sisa if s == 0)
         print(f"  {nama:36} {utuh} of {kali}; bytes left at most {max(sisa)}")
         if celah:
-            # Set against the gaps the writer kept: the program waits 20 ms
-            # after a whole key, 100 ms once more has come.
-            rapat = [s for s, c in zip(sisa, celah) if max(c) < 0.02]
+            # Set against the gaps the writer kept: the program waits
+            # TUNGGU_UTUH after a whole key, 100 ms once more has come.
+            rapat = [s for s, c in zip(sisa, celah) if max(c) < TUNGGU_UTUH]
             print(f"    longest gap written {max(max(c) for c in celah) * 1000:.1f} ms; runs with every gap under "
-                  f"20 ms: {rapat.count(0)} whole of {len(rapat)}")
+                  f"{TUNGGU_UTUH * 1000:.0f} ms: {rapat.count(0)} whole of {len(rapat)}")
             for s, c in zip(sisa, celah):
                 if s:
                     print(f"    a run with {s} bytes left: first gap {c[0] * 1000:.1f} ms, longest {max(c) * 1000:.1f}")

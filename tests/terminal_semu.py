@@ -63,6 +63,19 @@ MENANTI = {"tombol": (("poll",), lambda argumen: argumen[1:3] == ["0x1", "0x0"])
            "jawaban": (("wait_woken", "tty_read"), lambda argumen: argumen[0] == "0x0")}
 
 
+def lihat_proc(pid):
+    """What /proc shows of a process: its stat, wchan and syscall, each
+    stripped, or the error that looking at it gave."""
+    lihat = {}
+    for berkas in ("stat", "wchan", "syscall"):
+        try:
+            with open(f"/proc/{pid}/{berkas}", encoding="utf-8", errors="replace") as isi:
+                lihat[berkas] = isi.read().strip()
+        except OSError as galat:
+            lihat[berkas] = galat
+    return lihat
+
+
 def jalankan():
     jalan_uji.jalankan(sys.argv[:1] + sys.argv[2:])
 
@@ -222,13 +235,7 @@ class Terminal:
         """Whether the process waits for `yang` (MENANTI) right now, and what
         /proc shows of it."""
         nama_tunggu, cocok = MENANTI[yang]
-        lihat = {}
-        for berkas in ("stat", "wchan", "syscall"):
-            try:
-                with open(f"/proc/{pid}/{berkas}", encoding="utf-8", errors="replace") as isi:
-                    lihat[berkas] = isi.read().strip()
-            except OSError as galat:
-                lihat[berkas] = galat
+        lihat = lihat_proc(pid)
         stat, wchan, panggilan = lihat["stat"], lihat["wchan"], lihat["syscall"]
         if isinstance(stat, OSError) or stat[stat.rindex(")") + 2:].split()[0] != "S":
             return False, lihat

@@ -20,7 +20,9 @@ What a span in backticks is, and what is asked of it:
   such a name.
 
 And every file a release holds is named in the guide's layout, so that
-nothing ships by accident (a log, an editor's backup).
+nothing ships by accident (a log, an editor's backup). No row of a table
+in the guide or the README has more cells than its header: a renderer
+drops the rest unseen, as a merge that joins two rows leaves them.
 
 Usage: uji_panduan.py SOURCE_DIR [unittest's arguments]
 """
@@ -193,6 +195,36 @@ def tak_tertata(teks, berkas):
             if not any(j.startswith(pola) if isi else fnmatch.fnmatchcase(j, pola) for pola, isi in cocok)]
 
 
+def sel(baris):
+    """A table row's cells: split at each | that no backslash escapes,
+    the row's outer ones dropped."""
+    isi = baris.strip()
+    isi = isi[1:] if isi.startswith("|") else isi
+    isi = isi[:-1] if isi.endswith("|") and not isi.endswith("\\|") else isi
+    return re.split(r"(?<!\\)\|", isi)
+
+
+def baris_berlebih(teks):
+    """The rows, as (line number, cells, the header's cells), of every
+    table in `teks` that have more cells than their header; fenced code
+    left out."""
+    salah = []
+    kepala, pagar = None, False
+    baris_semua = teks.splitlines()
+    for nomor, baris in enumerate(baris_semua, 1):
+        if baris.startswith("```"):
+            pagar = not pagar
+        if pagar or not baris.startswith("|"):
+            kepala = None
+        elif kepala is None:
+            berikut = baris_semua[nomor] if nomor < len(baris_semua) else ""
+            if re.fullmatch(r"\|?(\s*:?-+:?\s*\|)*\s*:?-+:?\s*\|?\s*", berikut):
+                kepala = len(sel(baris))
+        elif len(sel(baris)) > kepala:
+            salah.append((nomor, len(sel(baris)), kepala))
+    return salah
+
+
 class Panduan(unittest.TestCase):
     def test_setiap_nama_ada(self):
         with open(os.path.join(SUMBER, "HACKING.md"), encoding="utf-8") as berkas:
@@ -218,6 +250,28 @@ class Panduan(unittest.TestCase):
                    "## Glossary\n| `tangani`, `catat` | handle | |\n| `sinyal` | `kecuali` | |\n## After\n")
         self.assertEqual(masalah(panduan, SUMBER), ["hilang.py", "src/tidak_ada.cpp", "tangani", "terminal_pulihkan"])
 
+
+    def test_tabel_tanpa_sel_lebih(self):
+        for nama in ("HACKING.md", "README.md"):
+            with self.subTest(berkas=nama), open(os.path.join(SUMBER, nama), encoding="utf-8") as berkas:
+                self.assertEqual(baris_berlebih(berkas.read()), [],
+                                 f"rows of {nama}'s tables (line, cells, header's cells) with more cells than the header")
+
+    def test_sel_lebih_ditemukan(self):
+        kepala = "| folder | what |\n|---|---|\n"
+        tabel = [
+            ("| `src/` | the code |\n", []),
+            ("| `src/` | the code |\n| `bench/` | figures |`tombol.py` keys |\n", [(4, 3, 2)]),
+            ("| `src/` | the code | |\n", [(3, 3, 2)]),
+            ("| `src/` | `a \\| b` escaped |\n", []),
+            ("| `src/` | the code\n", []),
+            ("\n| `src/` | the code | more |\n", []),
+            ("| `src/` | the code |\n\n| a | b | c |\n| :-- | --: | --- |\n| 1 | 2 | 3 |\n", []),
+            ("```\n| `src/` | a | b | c |\n```\n", []),
+        ]
+        for isi, harapan in tabel:
+            with self.subTest(isi=isi):
+                self.assertEqual(baris_berlebih(kepala + isi), harapan)
 
     def test_setiap_berkas_di_tata_letak(self):
         with open(os.path.join(SUMBER, "HACKING.md"), encoding="utf-8") as berkas:

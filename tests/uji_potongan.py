@@ -105,17 +105,6 @@ def menanti_masukan(pid):
     return tidur and len(panggilan) > 2 and panggilan[1] == "0x0"
 
 
-def lihat(pid):
-    hasil = {}
-    for nama in ("stat", "wchan", "syscall"):
-        try:
-            with open(f"/proc/{pid}/{nama}", encoding="ascii", errors="replace") as berkas:
-                hasil[nama] = berkas.read().strip()
-        except OSError as galat:
-            hasil[nama] = str(galat)
-    return hasil
-
-
 def bergiliran(masuk, kali, potongan=None, tulis=None, tutup=None):
     """Runs the program `kali` times in turn on descriptor `masuk`; with
     `potongan`, writes each piece once a run waits in its read, and ends
@@ -136,7 +125,7 @@ def bergiliran(masuk, kali, potongan=None, tulis=None, tutup=None):
                     tertutup = True
                 continue
             if time.monotonic() > akhir:
-                keadaan = lihat(proses.pid)
+                keadaan = terminal_semu.lihat_proc(proses.pid)
                 proses.kill()
                 proses.communicate()
                 raise AssertionError(f"run {len(hasil) + 1} neither waited for input nor ended: {keadaan}")

@@ -74,6 +74,15 @@ class UjiTerminal(unittest.TestCase):
         self.semula = t.jawab_sampai_jeda(jawaban)
         return t
 
+    def di_terminal_bukan_pengendali(self):
+        """A program whose standard input is a terminal that is not its
+        controlling one, at its prompt, the terminal's settings noted."""
+        t = Terminal(pengendali=False)
+        self.addCleanup(t.tutup)
+        t.tunggu(PROMPT)
+        self.semula = t.pengaturan()
+        return t
+
     def selesai_dengan_terminal_semula(self, t, sisa=0):
         self.assertEqual(t.selesai(), 0)
         self.assertEqual(t.pengaturan(), self.semula)
@@ -355,10 +364,7 @@ class UjiTerminal(unittest.TestCase):
         # one: a shell may have it, so its settings are never changed, and
         # the pause is a line, as typed. A stop and a continue from outside
         # leave it waiting.
-        t = Terminal(pengendali=False)
-        self.addCleanup(t.tutup)
-        t.tunggu(PROMPT)
-        self.semula = t.pengaturan()
+        t = self.di_terminal_bukan_pengendali()
         t.ketik(b"5\r")
         t.tunggu(JEDA)
         t.tunggu_baca()
@@ -374,10 +380,7 @@ class UjiTerminal(unittest.TestCase):
     def test_bukan_pengendali_yang_diketik_sebelum_jeda_tetap(self):
         # There nothing is flushed: a second line typed with the side is
         # the pause's, which ends as soon as its text shows.
-        t = Terminal(pengendali=False)
-        self.addCleanup(t.tutup)
-        t.tunggu(PROMPT)
-        self.semula = t.pengaturan()
+        t = self.di_terminal_bukan_pengendali()
         t.ketik(b"5\rx\r")
         t.tunggu(JEDA)
         self.selesai_dengan_terminal_semula(t)

@@ -10,8 +10,8 @@ and a paste, is taken whole, and nothing of it is left for the shell.
 - A paste of 4 KiB, in one go and in pieces, each sent while the program is
   held before its next wait for the rest.
 - A part of a key (a lone Esc, ESC [ without its end, a part of a UTF-8
-  character) waits a tenth of a second for its rest, as the time limit of
-  the wait that /proc shows.
+  character) waits a tenth of a second for its rest, and a whole key 15 ms
+  for what may follow it, as the time limit of the wait that /proc shows.
 
 Timing, how soon a whole key ends the pause, is bench/tombol.py's.
 
@@ -136,30 +136,40 @@ class UjiTombol(unittest.TestCase):
                         k.lepas()
                     self.selesai_utuh(t, f"{tombol[:potong]!r}, then {tombol[potong:]!r}")
 
-    def test_sebagian_menunggu_sepersepuluh_detik(self):
-        # The wait for what may complete it is a tenth of a second, which
-        # the program's own call shows while it lasts. A machine too busy
-        # to look within that tenth tries again.
-        tabel = [b"\x1b", b"\x1b[", b"\x1b[1;", b"\x1bO", b"\x1b[[", "é".encode()[:1], "€".encode()[:1],
-                 "€".encode()[:2], "\U0001f600".encode()[:3]]
+    def batas_tunggu_sisa(self, tombol):
+        """The time limit, in ms, of the program's wait for what follows
+        `tombol`, which its own call shows while it lasts; the program has
+        ended by that key. A machine too busy to look within the wait tries
+        again."""
         with open("/proc/self/syscall", encoding="utf-8") as sendiri:
             if not sendiri.read().split()[0].isdigit():
                 self.skipTest("the kernel shows no call's arguments in /proc")
+        for _ in range(50):
+            t = self.sampai_jeda()
+            t.ketik(tombol)
+            batas = None
+            while batas is None and t.proses.poll() is None:
+                batas = batas_tunggu(t.proses.pid)
+                time.sleep(0.001)
+            self.selesai_utuh(t, f"{tombol!r}")
+            if batas is not None:
+                return batas
+        self.fail(f"{tombol!r}: never seen waiting for the rest in 50 tries; screen: {t.layar!r}")
+
+    def test_sebagian_menunggu_sepersepuluh_detik(self):
+        # What may complete a part of a key comes within a tenth of a second.
+        tabel = [b"\x1b", b"\x1b[", b"\x1b[1;", b"\x1bO", b"\x1b[[", "é".encode()[:1], "€".encode()[:1],
+                 "€".encode()[:2], "\U0001f600".encode()[:3]]
         for tombol in tabel:
             with self.subTest(tombol=tombol):
-                for _ in range(10):
-                    t = self.sampai_jeda()
-                    t.ketik(tombol)
-                    batas = None
-                    while batas is None and t.proses.poll() is None:
-                        batas = batas_tunggu(t.proses.pid)
-                        time.sleep(0.001)
-                    self.selesai_utuh(t, f"{tombol!r}")
-                    if batas is not None:
-                        break
-                else:
-                    self.fail(f"{tombol!r}: never seen waiting for the rest in 10 tries; screen: {t.layar!r}")
-                self.assertEqual(batas, 100, f"{tombol!r}: the wait for its rest, in ms")
+                self.assertEqual(self.batas_tunggu_sisa(tombol), 100, f"{tombol!r}: the wait for its rest, in ms")
+
+    def test_utuh_menunggu_lima_belas_milidetik(self):
+        # What follows a whole key within 15 ms is a paste's; the key alone
+        # ends the pause that soon.
+        for tombol in [b"a", b"\r"] + TOMBOL_PANJANG:
+            with self.subTest(tombol=tombol):
+                self.assertEqual(self.batas_tunggu_sisa(tombol), 15, f"{tombol!r}: the wait after it, in ms")
 
     def test_tempelan_ditelan(self):
         # Pasted while the pause waits: 4 KiB in one go, then in pieces of
