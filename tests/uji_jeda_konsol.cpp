@@ -391,10 +391,20 @@ protected:
         // Its Unix path as Wine's drive Z: has it.
         xdotool = std::string("Z:") + alat;
         std::replace(xdotool.begin(), xdotool.end(), '/', '\\');
+        const std::string judul = "persegi-uji-" + std::to_string(GetCurrentProcessId());
+        // A desktop of its own, which Wine starts from here, on this
+        // display: the default one may have been started by another
+        // program of the server without a display (wineboot, a test), and
+        // lives as long as any program uses it, its windows with no
+        // driver to show them. The console and the runs started from this
+        // thread are on this one, and share its keyboard's state.
+        asal    = GetThreadDesktop(GetCurrentThreadId());
+        sendiri = CreateDesktopA(judul.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        ASSERT_NE(sendiri, nullptr) << "CreateDesktop: error " << GetLastError();
+        ASSERT_TRUE(SetThreadDesktop(sendiri)) << "SetThreadDesktop: error " << GetLastError();
         FreeConsole();
         ASSERT_TRUE(AllocConsole()) << GetLastError();
-        const std::string judul = "persegi-uji-" + std::to_string(GetCurrentProcessId());
-        ASSERT_TRUE(SetConsoleTitleA(judul.c_str()));
+        ASSERT_TRUE(SetConsoleTitleA(judul.c_str())) << "the console has no window: error " << GetLastError();
         SECURITY_ATTRIBUTES warisan{sizeof warisan, nullptr, TRUE};
         masukan.h =
             CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &warisan, OPEN_EXISTING, 0, nullptr);
@@ -406,6 +416,10 @@ protected:
     {
         masukan.tutup();
         FreeConsole();
+        if (sendiri != nullptr) {
+            EXPECT_TRUE(SetThreadDesktop(asal)) << "SetThreadDesktop: error " << GetLastError();
+            CloseDesktop(sendiri);
+        }
     }
 
     // Starts xdotool; Wine gives no handle to wait on for a Unix program,
@@ -424,6 +438,8 @@ protected:
 
     std::string xdotool;
     pegangan masukan;
+    HDESK asal    = nullptr;
+    HDESK sendiri = nullptr;
 };
 
 TEST_F(konsol_nyata, enter_ditahan_tidak_mengakhiri_jeda_sampai_dilepas)
