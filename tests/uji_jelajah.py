@@ -4,12 +4,16 @@
 For each scenario (the program as a shell's job, under sh -c, in a pipe
 to cat, and after a Ctrl-Z and fg), a plain run first tells every call the
 pause makes (PERSEGI_KAIT_CATAT). Then each order holds the program at one
-of those calls, delivers an event there (a key, a key's rest, SIGTSTP,
-SIGCONT, fg, bg, SIGTERM, SIGHUP, the terminal closed, another reader
-taking the key, the shell changing the settings), lets it go, and drives
-the run to its end as a shell and a person would: fg for a stop, a key
-for a wait. Depth 2 holds it again at a later call of that run's own
-sequence for a second event. After each order:
+of those calls, delivers an event there (a key, a key's rest, SIGTSTP
+sent to the job as kill -TSTP %1 does, Ctrl-Z typed, SIGCONT, fg, bg,
+SIGTERM, SIGHUP, the terminal closed, another reader taking the key, the
+shell changing the settings), lets it go, and drives the run to its end
+as a shell and a person would: fg for a stop, a key for a wait. Depth 2
+holds it again at a later call of that run's own sequence for a second
+event. A Ctrl-Z typed is what the terminal's settings make it then: with
+ISIG, SIGTSTP for the group in front and what was typed ahead dropped;
+without (one-key mode), a byte, the program's to read and stop its group
+with later (its kill, in the log), or the shell's. After each order:
 
 - the terminal's settings are as found, or as the shell gave them at a fg
   after a stop, or wrote after the program's last change;
@@ -20,12 +24,16 @@ sequence for a second event. After each order:
   the terminal; stopped as a shell's job of its own, it had given the
   terminal back as found; it never spun (CPU time against its life); no
   fg left it stopped, but in the window HACKING.md names (a SIGCONT
-  between the look for it and the raise of SIGTSTP).
+  between the look for it and the raise of SIGTSTP);
+- where the job's stop came of a Ctrl-Z the program read, the shell that
+  saw it found the terminal given back, not in one-key mode (under sh -c
+  sh stops at the program's kill, and at a hold after it the shell has
+  seen that before the program goes on).
 
 The normal suite runs depth 1 whole, every order of depth 2 that begins
-with a Ctrl-Z or bg at the wait for the key and steps back, and a sample
-of the rest of depth 2 chosen by a seeded hash; PERSEGI_JELAJAH=penuh runs
-the whole of depth 2 instead of the sample. Faults of the program not yet
+with a Ctrl-Z (sent or typed) or bg at the wait for the key and steps
+back, and a sample of the rest of depth 2 chosen by a seeded hash;
+PERSEGI_JELAJAH=penuh runs the whole of depth 2 instead of the sample. Faults of the program not yet
 mended stand in DIKETAHUI: the orders they explain are told, not failed.
 
 Usage: uji_jelajah.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
@@ -1095,12 +1103,13 @@ class UjiJelajah(unittest.TestCase):
         return ruang
 
     def test_ctrl_z_lalu_setiap_langkah(self):
-        # Of depth 2, every order in which a Ctrl-Z or bg comes while the
-        # pause waits for the key, and fg, SIGCONT, a second Ctrl-Z or bg
-        # at any later call: the stop and its way back, which the states
-        # table tells apart step by step. Among them, the window named: a
-        # fg between the look for a SIGCONT and the raise of SIGTSTP is
-        # lost, and only a second fg goes on.
+        # Of depth 2, every order in which a Ctrl-Z (sent, or typed and
+        # read as a byte) or bg comes while the pause waits for the key,
+        # and fg, SIGCONT, a second Ctrl-Z or bg at any later call: the
+        # stop and its way back, which the states table tells apart step
+        # by step. Among them, the window named: a fg between the look for
+        # a SIGCONT and the raise of SIGTSTP is lost, and only a second fg
+        # goes on.
         ruang = self.ruang_dua()
         tunggu = {(s, p[0]) for s in SKENARIO for p in self.urutan_jeda[s] if p[1] == "ppoll" and p[3] == -1}
         henti = {"fg", "SIGCONT", "SIGTSTP", "Ctrl-Z", "bg"}
