@@ -581,9 +581,11 @@ class Urutan:
                 self.untuk_shell += CTRL_Z
             self.ketik_diterima(CTRL_Z)
             return
-        if mode[3] & termios.NOFLSH == 0 and self.antrean():
+        if mode[3] & termios.NOFLSH == 0:
+            # All the shell has not read yet, what the line discipline has
+            # not taken in yet too.
             self.untuk_shell = b""
-            if self.job_di_depan() and not self.kunci_dibaca_sejak_tunggu(urutan):
+            if self.antrean() and self.job_di_depan() and not self.kunci_dibaca_sejak_tunggu(urutan):
                 self.tombol_diketik -= 1  # its key, typed ahead, dropped
         di_depan = self.job_di_depan()
         self.ketik(CTRL_Z)
@@ -1031,6 +1033,10 @@ class UjiJelajah(unittest.TestCase):
               f"{len(jendela)} in a window HACKING.md names", file=sys.stderr)
         for keadaan, kali in sorted(akhir.items(), key=lambda x: -x[1]):
             print(f"  {kali:6d} x (status, terminal, pause shown, windows) = {keadaan}", file=sys.stderr)
+        diketik = [h for h in hasil if any(k == "Ctrl-Z" for _, k in h["diantar"])]
+        if diketik:
+            print(f"  Ctrl-Z typed in {len(diketik)} orders: a signal in {sum(1 for h in diketik if h['ctrl_z_isig'])}, "
+                  f"read by the program in {sum(1 for h in diketik if h['ctrl_z_dibaca'])}", file=sys.stderr)
         jenis_jendela = collections.Counter(j.split(":")[0].split(" at ")[0] for h in hasil for j in h["jendela"])
         for jenis, kali in jenis_jendela.items():
             print(f"  window: {jenis}: {kali} orders", file=sys.stderr)
