@@ -4,12 +4,16 @@
 For each scenario (the program as a shell's job, under sh -c, in a pipe
 to cat, and after a Ctrl-Z and fg), a plain run first tells every call the
 pause makes (PERSEGI_KAIT_CATAT). Then each order holds the program at one
-of those calls, delivers an event there (a key, a key's rest, SIGTSTP,
-SIGCONT, fg, bg, SIGTERM, SIGHUP, the terminal closed, another reader
-taking the key, the shell changing the settings), lets it go, and drives
-the run to its end as a shell and a person would: fg for a stop, a key
-for a wait. Depth 2 holds it again at a later call of that run's own
-sequence for a second event. After each order:
+of those calls, delivers an event there (a key, a key's rest, SIGTSTP
+sent to the job as kill -TSTP %1 does, Ctrl-Z typed, SIGCONT, fg, bg,
+SIGTERM, SIGHUP, the terminal closed, another reader taking the key, the
+shell changing the settings), lets it go, and drives the run to its end
+as a shell and a person would: fg for a stop, a key for a wait. Depth 2
+holds it again at a later call of that run's own sequence for a second
+event. A Ctrl-Z typed is what the terminal's settings make it then: with
+ISIG, SIGTSTP for the group in front and what was typed ahead dropped;
+without (one-key mode), a byte, the program's to read and stop its group
+with later (its kill, in the log), or the shell's. After each order:
 
 - the terminal's settings are as found, or as the shell gave them at a fg
   after a stop, or wrote after the program's last change;
@@ -20,12 +24,16 @@ sequence for a second event. After each order:
   the terminal; stopped as a shell's job of its own, it had given the
   terminal back as found; it never spun (CPU time against its life); no
   fg left it stopped, but in the window HACKING.md names (a SIGCONT
-  between the look for it and the raise of SIGTSTP).
+  between the look for it and the raise of SIGTSTP);
+- where the job's stop came of a Ctrl-Z the program read, the shell that
+  saw it found the terminal given back, not in one-key mode (under sh -c
+  sh stops at the program's kill, and at a hold after it the shell has
+  seen that before the program goes on).
 
 The normal suite runs depth 1 whole, every order of depth 2 that begins
-with a Ctrl-Z or bg at the wait for the key and steps back, and a sample
-of the rest of depth 2 chosen by a seeded hash; PERSEGI_JELAJAH=penuh runs
-the whole of depth 2 instead of the sample. Faults of the program not yet
+with a Ctrl-Z (sent or typed) or bg at the wait for the key and steps
+back, and a sample of the rest of depth 2 chosen by a seeded hash;
+PERSEGI_JELAJAH=penuh runs the whole of depth 2 instead of the sample. Faults of the program not yet
 mended stand in DIKETAHUI: the orders they explain are told, not failed.
 
 Usage: uji_jelajah.py PROGRAM [unittest's arguments]; PERSEGI_KAIT_PUSTAKA
@@ -63,8 +71,9 @@ BATAS_URUTAN = 30.0  # seconds one order may take before it counts as stuck
 SEPI = 0.15  # seconds without a word from the program before /proc is looked at
 
 SKENARIO = ("shell", "sh -c", "pipa", "sesudah berhenti")
-KEJADIAN = ("tombol", "sisa", "SIGTSTP", "SIGCONT", "fg", "bg", "SIGTERM", "SIGHUP", "tutup", "pembaca lain",
-            "stty")
+KEJADIAN = ("tombol", "sisa", "SIGTSTP", "Ctrl-Z", "SIGCONT", "fg", "bg", "SIGTERM", "SIGHUP", "tutup",
+            "pembaca lain", "stty")
+CTRL_Z = b"\x1a"
 # The calls on the terminal and the signals, whose first and last bound the
 # pause in a run's calls (kait.cpp holds these, and read, write and fflush,
 # standard output's write, too).
@@ -86,7 +95,13 @@ def dari_latar(hasil):
     drops what was typed for the shell, the settings given back replace the
     shell's own)."""
     return any(k in ("SIGTSTP", "bg") and (p := panggilan_di(hasil, i)[0]) and p[1] in ("tcsetattr", "tcgetattr")
-               for i, k in hasil["diantar"])
+               for i, k in hasil["diantar"] + [(i, "SIGTSTP") for i in hasil["ctrl_z_isig"]])
+
+
+def ctrl_z_dari_luar(hasil):
+    """Where a SIGTSTP reached the job as it is: sent to it, or Ctrl-Z
+    typed where the terminal made it a signal."""
+    return sorted([i for i, k in hasil["diantar"] if k == "SIGTSTP"] + hasil["ctrl_z_isig"])
 
 
 def henti_sebelum_ambil_alih(hasil):
@@ -95,9 +110,9 @@ def henti_sebelum_ambil_alih(hasil):
     gives it at fg (its stty meanwhile) is not what it gives back at the
     end, but the settings noted before the stop."""
     mulai = [p[0] for p in hasil["log"] if p[1] in SINYAL_DAN_TERMINAL]
-    for i, k in hasil["diantar"]:
+    for i in ctrl_z_dari_luar(hasil):
         sebelum = [p for p in hasil["log"] if mulai and mulai[0] <= p[0] < i]
-        if k == "SIGTSTP" and any(p[1] == "tcgetattr" for p in sebelum) and not any(
+        if any(p[1] == "tcgetattr" for p in sebelum) and not any(
                 p[1] in ("sigprocmask", "pthread_sigmask") for p in sebelum):
             return any(k2 == "stty" for _, k2 in hasil["diantar"])
     return False
@@ -147,6 +162,7 @@ def cangkang(budak, perintah_r, jawab_w, argv_job, env_job, jenis):
     os.set_blocking(bangun_w, False)
     signal.set_wakeup_fd(bangun_w)
     signal.signal(signal.SIGCHLD, lambda *_: None)
+    signal.signal(signal.SIGTSTP, lambda *_: None)  # a shell's Ctrl-Z at its prompt stops nothing: told
     untuk_anak = termios.tcgetattr(0)
     sendiri = termios.tcgetattr(0)  # readline's at the prompt: a key at a time, no echo
     sendiri[3] &= ~(termios.ICANON | termios.ECHO)
@@ -210,6 +226,11 @@ def cangkang(budak, perintah_r, jawab_w, argv_job, env_job, jenis):
         kini = "selesai" if not hidup else "berhenti" if all(k == "berhenti" for k in hidup) else "jalan"
         if kini != dikabarkan:
             dikabarkan = kini
+            if kini == "berhenti":  # with the local modes it finds, which a shell saves for the job
+                try:
+                    kini += f" {termios.tcgetattr(0)[3]}"
+                except termios.error:
+                    pass
             jawab.write(f"keadaan {kini} {status} {cpu}\n" if kini == "selesai" else f"keadaan {kini}\n")
 
     def coba(*langkah):
@@ -223,7 +244,8 @@ def cangkang(budak, perintah_r, jawab_w, argv_job, env_job, jenis):
     while True:
         siap = select.select([perintah_r, bangun_r], [], [])[0]
         if bangun_r in siap:
-            os.read(bangun_r, 4096)
+            if signal.SIGTSTP in os.read(bangun_r, 4096):
+                jawab.write("ctrl-z\n")
             lihat()
         if perintah_r not in siap:
             continue
@@ -281,6 +303,8 @@ class Urutan:
         self.salah = []
         self.jendela = []
         self.diantar = []  # (index, event), as delivered
+        self.ctrl_z_isig = []  # Ctrl-Z typed where the terminal made it a signal for the job
+        self.ctrl_z_dibaca = []  # Ctrl-Z read as a byte, at the program's kill of its group
         self.layar = b""
         self.akhir = ("never ended",)
         self.mulai_jeda = None  # in the plain run of "sesudah berhenti": the first index after fg
@@ -367,6 +391,8 @@ class Urutan:
         baris = baris.decode()
         if baris.startswith("keadaan"):
             self.kabar_job(baris.split()[1:])
+        elif baris.startswith("ctrl-z"):
+            self.ctrl_z_shell += 1
         elif baris.startswith("mulai"):
             self.pid_job = int(baris.split()[1])
         return baris
@@ -380,6 +406,8 @@ class Urutan:
             self.cpu = float(kata[2])
         elif kata[0] == "berhenti":
             self.berhenti_belum_dijawab = True
+            self.henti_diketik_belum_dilihat = False
+            self.lokal_saat_berhenti = int(kata[1]) if len(kata) > 1 else None
 
     def pid_program(self):
         if self.skenario != "sh -c":
@@ -475,9 +503,11 @@ class Urutan:
             self.tombol_diketik += 1
         elif kejadian == "SIGTSTP":
             self.ctrl_z_pada.append(urutan)
-            self.suruh("kirim SIGTSTP")  # Ctrl-Z's, to the job
+            self.suruh("kirim SIGTSTP")  # as kill -TSTP %1, to the job
             self.henti_sejak_fg = True
             self.shell_cepat()
+        elif kejadian == "Ctrl-Z":
+            self.ketik_ctrl_z(urutan)
         elif kejadian in ("SIGCONT", "SIGTERM", "SIGHUP"):
             if pid is not None:
                 os.kill(pid, signal.Signals[kejadian])  # from outside, to the program alone
@@ -505,10 +535,10 @@ class Urutan:
                     self.tombol_diketik += 1
                     self.tunggu_antrean(1)
                 if self.antrean():
-                    os.read(self.budak, self.antrean())
-                    # No key of the program's if it read none since its wait.
-                    tunggu = max((p[0] for p in self.log if p[1] == "ppoll" and p[3] == -1), default=0)
-                    if not any(p[1] == "read" and p[3] != 0 and tunggu < p[0] < urutan for p in self.log):
+                    dibaca = os.read(self.budak, self.antrean())
+                    # No key of the program's if it read none since its
+                    # wait; a Ctrl-Z taken is no key, nor is its stop to come.
+                    if dibaca.replace(CTRL_Z, b"") and not self.kunci_dibaca_sejak_tunggu(urutan):
                         self.tombol_diketik -= 1
         elif kejadian == "stty":
             self.insiden.append(("stty", urutan, self.job_di_depan()))
@@ -517,6 +547,50 @@ class Urutan:
             if self.mode_shell is not None:
                 self.mode_shell = self.untuk_anak_berubah()
             self.untuk_anak = self.untuk_anak_berubah()  # as the shell's own copy has it now
+
+    def ketik_ctrl_z(self, urutan):
+        """Ctrl-Z typed. Where the terminal's settings have ISIG, the line
+        discipline sends SIGTSTP to the group in front and drops what was
+        typed ahead (no NOFLSH); where they have not (the program's one-key
+        mode), it is a byte like any other: the program's, which reads it
+        and stops itself (its kill, told in the log), or the shell's."""
+        mode = self.pengaturan()
+        if self.induk is None or mode is None:
+            return
+        if mode[3] & termios.ISIG == 0:
+            if not self.job_di_depan():
+                self.untuk_shell += CTRL_Z
+            self.ketik_diterima(CTRL_Z)
+            return
+        if mode[3] & termios.NOFLSH == 0:
+            # All the shell has not read yet, what the line discipline has
+            # not taken in yet too.
+            self.untuk_shell = b""
+            if self.antrean() and self.job_di_depan() and not self.kunci_dibaca_sejak_tunggu(urutan):
+                self.tombol_diketik -= 1  # its key, typed ahead, dropped
+        di_depan = self.job_di_depan()
+        self.ketik(CTRL_Z)
+        if di_depan:
+            self.ctrl_z_pada.append(urutan)
+            self.ctrl_z_isig.append(urutan)
+            self.henti_sejak_fg = True
+            self.shell_cepat()
+        else:
+            # The shell's group: a shell takes no stop from its terminal.
+            # Until it has come, so that nothing changes the settings
+            # before the line discipline has acted on them.
+            sebelum, akhir = self.ctrl_z_shell, time.monotonic() + 5
+            while self.ctrl_z_shell == sebelum and time.monotonic() < akhir:
+                if self.baris_shell() is None:
+                    select.select([self.jawab_r], [], [], 0.01)
+            if self.ctrl_z_shell == sebelum:
+                self.salah.append(f"a Ctrl-Z typed at #{urutan} never reached the shell in front")
+
+    def kunci_dibaca_sejak_tunggu(self, urutan):
+        """Whether the program has read a key from the terminal since it
+        last waited for one, before the call at `urutan`."""
+        tunggu = max((p[0] for p in self.log if p[1] == "ppoll" and p[3] == -1), default=0)
+        return any(p[1] == "read" and p[3] != 0 and tunggu < p[0] < urutan for p in self.log)
 
     def tulis(self, mode):
         """The shell wrote `mode` to the terminal, after the program's calls
@@ -603,6 +677,7 @@ class Urutan:
         self.tulis(self.untuk_anak)
         self.shell_punya = False
         self.berhenti_belum_dijawab = False
+        self.henti_diketik_belum_dilihat = False
         self.fg_pada = urutan if urutan is not None else self.log[-1][0] if self.log else 0
         self.henti_sejak_fg = False
         self.sudah_fg = True
@@ -638,9 +713,18 @@ class Urutan:
                 if len(kata) > 4 and kata[4] == "tahan":
                     self.baca_layar()
                     self.ditahan_di = panggilan[0]
+                    if self.henti_diketik_belum_dilihat and self.skenario == "sh -c":
+                        self.shell_cepat()  # sh stopped at the program's kill
                     self.antar(panggilan[0], self.tahanan[panggilan[0]])
                     self.ditahan_di = None
                     self.kami.send(b"x")
+                if panggilan[1] == "kill" and panggilan[3] == signal.SIGTSTP:
+                    # A Ctrl-Z read as a byte: the program stops its group
+                    # itself, after what was delivered at this call.
+                    self.ctrl_z_pada.append(panggilan[0])
+                    self.ctrl_z_dibaca.append(panggilan[0])
+                    self.henti_sejak_fg = True
+                    self.henti_diketik_belum_dilihat = True
         return ada
 
     def kemudi(self):
@@ -656,6 +740,9 @@ class Urutan:
         self.insiden = []  # what changes the settings expected at the end, in order
         self.ditahan_di = None
         self.ctrl_z_pada = []  # where each Ctrl-Z came: before that call
+        self.ctrl_z_shell = 0  # those the shell in front was sent
+        self.lokal_saat_berhenti = None  # the local modes the shell found at the job's last stop
+        self.henti_diketik_belum_dilihat = False  # the program has stopped its group, the shell not yet seen it
         self.shell_punya = False  # the shell has taken the terminal since the last fg
         self.mode_shell = None  # its own settings then, which nobody else may change
         self.berhenti_belum_dijawab = False
@@ -717,8 +804,14 @@ class Urutan:
         """The job stopped: the shell takes the terminal back with its own
         settings, something is typed for it, and once the program itself
         has stopped, fg."""
+        # Its calls up to the stop, its kill of its group among them, may
+        # still wait in the socket, told before the shell's word.
+        self.baca_kait()
+        if self.keadaan_job == "selesai" or not self.berhenti_belum_dijawab:
+            return
         if self.sudah_fg and not self.henti_sejak_fg and self.keadaan_program() == "T":
             self.tinggal_berhenti()  # (a pipe's cat may be told stopped late, the program ended)
+        self.lihat_berhenti_diketik()
         self.shell_ambil()
         akhir = time.monotonic() + 5
         while self.keadaan_program() not in ("T", "Z", None) and time.monotonic() < akhir:
@@ -732,6 +825,17 @@ class Urutan:
         if self.mulai_jeda is None and self.skenario == "sesudah berhenti" and not self.tahanan:
             self.mulai_jeda = self.log[-1][0] + 1
         self.fg()
+
+    def lihat_berhenti_diketik(self):
+        """A stop that only a Ctrl-Z the program read can have made: the
+        shell that saw it found the terminal given back (ISIG on), never
+        one-key mode, which it would save as the job's."""
+        fg = self.fg_pada or 0
+        sebab = [i for i in self.ctrl_z_pada if i >= fg] + [i for i, k in self.diantar if k == "bg" and i >= fg]
+        lokal = self.lokal_saat_berhenti
+        if sebab and set(sebab) <= set(self.ctrl_z_dibaca) and lokal is not None and lokal & termios.ISIG == 0:
+            self.salah.append(f"the shell saw the job stop on the Ctrl-Z read at #{sebab[-1]} "
+                              f"with one-key mode on the terminal (local modes {lokal:#x})")
 
     def garis_tanpa_tombol(self):
         """It waits for a key in line mode, where a key is none until Enter:
@@ -845,7 +949,7 @@ class Urutan:
         """What a worker sends back: picklable."""
         return {"skenario": self.skenario, "tahanan": self.tahanan, "log": self.log, "salah": self.salah,
                 "jendela": self.jendela, "akhir": self.akhir, "mulai_jeda": self.mulai_jeda,
-                "diantar": self.diantar}
+                "diantar": self.diantar, "ctrl_z_isig": self.ctrl_z_isig, "ctrl_z_dibaca": self.ctrl_z_dibaca}
 
 
 def rentang_jeda(log, sejak=0):
@@ -910,6 +1014,10 @@ class UjiJelajah(unittest.TestCase):
               f"{len(jendela)} in a window HACKING.md names", file=sys.stderr)
         for keadaan, kali in sorted(akhir.items(), key=lambda x: -x[1]):
             print(f"  {kali:6d} x (status, terminal, pause shown, windows) = {keadaan}", file=sys.stderr)
+        diketik = [h for h in hasil if any(k == "Ctrl-Z" for _, k in h["diantar"])]
+        if diketik:
+            print(f"  Ctrl-Z typed in {len(diketik)} orders: a signal in {sum(1 for h in diketik if h['ctrl_z_isig'])}, "
+                  f"read by the program in {sum(1 for h in diketik if h['ctrl_z_dibaca'])}", file=sys.stderr)
         jenis_jendela = collections.Counter(j.split(":")[0].split(" at ")[0] for h in hasil for j in h["jendela"])
         for jenis, kali in jenis_jendela.items():
             print(f"  window: {jenis}: {kali} orders", file=sys.stderr)
@@ -982,16 +1090,17 @@ class UjiJelajah(unittest.TestCase):
         return ruang
 
     def test_ctrl_z_lalu_setiap_langkah(self):
-        # Of depth 2, every order in which a Ctrl-Z or bg comes while the
-        # pause waits for the key, and fg, SIGCONT, a second Ctrl-Z or bg
-        # at any later call: the stop and its way back, which the states
-        # table tells apart step by step. Among them, the window named: a
-        # fg between the look for a SIGCONT and the raise of SIGTSTP is
-        # lost, and only a second fg goes on.
+        # Of depth 2, every order in which a Ctrl-Z (sent, or typed and
+        # read as a byte) or bg comes while the pause waits for the key,
+        # and fg, SIGCONT, a second Ctrl-Z or bg at any later call: the
+        # stop and its way back, which the states table tells apart step
+        # by step. Among them, the window named: a fg between the look for
+        # a SIGCONT and the raise of SIGTSTP is lost, and only a second fg
+        # goes on.
         ruang = self.ruang_dua()
         tunggu = {(s, p[0]) for s in SKENARIO for p in self.urutan_jeda[s] if p[1] == "ppoll" and p[3] == -1}
-        henti = {"fg", "SIGCONT", "SIGTSTP", "bg"}
-        ruang = [(s, t) for s, t in ruang if (s, min(t)) in tunggu and t[min(t)] in ("SIGTSTP", "bg")
+        henti = {"fg", "SIGCONT", "SIGTSTP", "Ctrl-Z", "bg"}
+        ruang = [(s, t) for s, t in ruang if (s, min(t)) in tunggu and t[min(t)] in ("SIGTSTP", "Ctrl-Z", "bg")
                  and t[max(t)] in henti]
         hasil = jalankan_semua(ruang, self.kolam)
         self.laporkan("depth 2, a Ctrl-Z or bg at the wait, then each step back", hasil)
@@ -1006,7 +1115,7 @@ class UjiJelajah(unittest.TestCase):
         # window named.
         polos = {s: [p for p in self.polos_semua()[s]["log"] if p[1] == "read" and p[3] != 0] for s in SKENARIO}
         ruang = [(s, t) for s, t in self.ruang_dua()
-                 if t[min(t)] == "SIGTSTP" and t[max(t)] == "fg" and any(p[0] <= min(t) for p in polos[s])]
+                 if t[min(t)] in ("SIGTSTP", "Ctrl-Z") and t[max(t)] == "fg" and any(p[0] <= min(t) for p in polos[s])]
         self.laporkan("depth 2, a Ctrl-Z during the key, then fg at each later call", jalankan_semua(ruang, self.kolam))
 
     def test_kedalaman_dua(self):
