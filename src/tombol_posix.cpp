@@ -235,15 +235,13 @@ bool tunggu_satu_tombol(std::string_view teks)
     char tombol              = 0;
     const akhir_tunggu akhir = tunggu_tombol(teks, tombol);
     const bool putus         = akhir == akhir_tunggu::putus || (akhir == akhir_tunggu::tombol && !ambil_sisa_tombol(tombol));
-    // A Ctrl-Z during the key stops the program here, as one in the loop
-    // does, once what came meanwhile is let in: a fg since then calls the
-    // stop off, where a stop raised once the handlers are given back would
-    // discard its SIGCONT unseen.
-    if (!putus && sinyal_akhir() == 0) {
-        sinyal_tunggu(nullptr, 0, 0);
-        if (sinyal_akhir() == 0 && sinyal_ambil_berhenti()) {
-            berhenti();
-        }
+    // A SIGTSTP that came during the key stops the program here, as one in
+    // the loop does: a fg since then calls the stop off, where a stop raised
+    // once the handlers are given back would discard its SIGCONT unseen.
+    // The stop a Ctrl-Z's byte sent stays held instead, until the mask is
+    // given back: a fg before that cancels it in the kernel.
+    if (!putus && sinyal_akhir() == 0 && sinyal_ambil_berhenti()) {
+        berhenti();
     }
     // Everything is still held, so no handler runs in between: the handlers
     // and the terminal as found, then the signal that ended the pause
