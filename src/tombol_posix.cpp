@@ -172,15 +172,14 @@ sejauh_tombol ukur_tombol(std::span<const unsigned char> bita)
 
 // One key press is all the terminal sends for it at once: an arrow or F5 is
 // an escape sequence, é two bytes. A key that is whole (a letter, Enter, é,
-// an arrow) ends the pause once nothing has followed for 15 ms, soon
-// enough to seem at once even on a busy machine; one that is not
-// (a lone Esc, which may begin a sequence, a part of a character) waits a
-// tenth of a second for the rest, as does what follows a whole key (a
-// paste), so that nothing of it is left for the shell to run. A paste's
-// pieces come closer together than 15 ms. A
-// Ctrl-Z ends the key at once: what is typed after it is the shell's, and
-// its shell, which may read the terminal right away, must find it given
-// back. Returns false when the terminal ended instead.
+// an arrow) ends the pause once nothing has followed for 15 ms, soon enough
+// to seem at once even on a busy machine; one that is not (a lone Esc,
+// which may begin a sequence, a part of a character) waits a tenth of a
+// second for the rest, as does what follows a whole key (a paste), so that
+// nothing of it is left for the shell to run. A paste's pieces come closer
+// together than 15 ms. A Ctrl-Z ends the key at once: what is typed after
+// it is the shell's, and its shell, which may read the terminal right away,
+// must find it given back. Returns false when the terminal ended instead.
 bool ambil_sisa_tombol(char pertama)
 {
     constexpr int lima_belas_milidetik = 15;
